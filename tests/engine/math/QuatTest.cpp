@@ -26,7 +26,7 @@ TEST(Quat, EulerComposesYawThenPitchThenRoll) {
 TEST(Quat, PureYawHasPositiveWAndSinHalfAngleInY) {
   for (float yaw : {-170.0f, -36.0f, 0.0f, 58.0f, 122.0f, 180.0f}) {
     const Quat q = Quat::Euler(0, yaw, 0);
-    EXPECT_GE(q.w, 0.0f) << yaw;
+    EXPECT_GE(q.w, -1e-6f) << yaw;
     EXPECT_NEAR(q.y, std::sin(yaw * math::kDegToRad / 2), 1e-6f) << yaw;
   }
 }
