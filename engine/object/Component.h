@@ -1,0 +1,94 @@
+#pragma once
+// A behaviour attached to a scene object. The engine calls its hooks in the frame order; within one
+// phase, components are called in creation order so runs repeat exactly.
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "engine/object/Handle.h"
+
+namespace engine {
+
+class Collider;
+class Engine;
+class SceneNode;
+class SceneObject;
+struct Collision;
+struct RoutineId;
+class FrameRoutine;
+class ReferenceMap;
+
+class Component : public HandleTarget {
+ public:
+  Component() = default;
+  // A copy (template cloning) takes the fields, never the engine's bookkeeping.
+  Component(const Component& other) : HandleTarget(other), enabled_(other.enabled_) {}
+  Component& operator=(const Component&) = delete;
+  ~Component() override = default;
+
+  SceneObject& Object() const { return *object_; }
+  SceneNode& Node() const;
+  Engine& GetEngine() const;
+
+  bool Enabled() const { return enabled_; }
+  void SetEnabled(bool enabled);
+  bool IsActiveAndEnabled() const;
+  bool IsDestroyed() const { return destroyed_; }
+
+  // A readable type name for logs and scene files.
+  virtual std::string TypeName() const;
+
+  // Routines belong to this component: they end when it is destroyed or its object deactivated.
+  RoutineId StartRoutine(FrameRoutine routine);
+  void StopRoutine(RoutineId id);
+  void StopAllRoutines();
+
+  // A copy of this component for a cloned object (the clone's fields start as this one's).
+  virtual std::unique_ptr<Component> CloneComponent() const { return nullptr; }
+  // After cloning: point references into the original tree at their copies.
+  virtual void RemapReferences(const ReferenceMap&) {}
+
+  // Hooks. Created runs once, when the object is first active; enabled/disabled follow the
+  // component's enabled flag and its object's activity; the first-frame hook runs before the first
+  // every-frame hook.
+  virtual void OnCreate() {}
+  virtual void OnEnable() {}
+  virtual void OnDisable() {}
+  virtual void OnFirstFrame() {}
+  virtual void OnUpdate() {}
+  virtual void OnLateUpdate() {}
+  virtual void OnFixedStep() {}
+  virtual void OnCollisionEnter(const Collision&) {}
+  virtual void OnTriggerEnter(Collider&) {}
+  virtual void OnApplicationPause(bool) {}
+  virtual void OnApplicationFocus(bool) {}
+  virtual void OnApplicationQuit() {}
+  virtual void OnOverlay() {}
+  virtual void OnDestroy() {}
+
+ private:
+  friend class Engine;
+  friend class SceneObject;
+  void ReleaseHandleForDestruction() { ReleaseHandle(); }
+
+  SceneObject* object_ = nullptr;
+  bool enabled_ = true;
+  bool created_ = false;
+  bool enableNotified_ = false;  // OnEnable ran and OnDisable has not
+  bool started_ = false;
+  bool startQueued_ = false;
+  bool destroyed_ = false;       // marked for destruction
+  uint32_t order_ = 0;           // index in the engine's creation-ordered list
+};
+
+// Base for concrete components: copy-cloning for templates comes for free.
+template <class Derived>
+class ComponentOf : public Component {
+ public:
+  std::unique_ptr<Component> CloneComponent() const override {
+    return std::make_unique<Derived>(static_cast<const Derived&>(*this));
+  }
+};
+
+}  // namespace engine

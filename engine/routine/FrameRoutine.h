@@ -1,0 +1,182 @@
+#pragma once
+// Step-wise routines on C++20 coroutines, resumed by the engine after a wait:
+//
+//   FrameRoutine Blink() {
+//     co_await WaitSeconds{0.5f};   // game time: stretched by the time scale, frozen at 0
+//     co_await WaitRealSeconds{1};  // real time
+//     co_await EndOfFrame{};
+//     co_await NextFrame{};
+//     co_await WaitUntil{[&] { return ready; }};
+//     co_await Other();             // runs another routine to its end
+//   }
+//
+// Starting a routine runs it synchronously to its first wait. A wait of s seconds begun in frame k
+// ends in the first later frame whose elapsed time since frame k reaches s minus half a millisecond.
+
+#include <coroutine>
+#include <cstdint>
+#include <exception>
+#include <utility>
+
+namespace engine {
+
+enum class WaitKind : uint8_t { None, NextFrame, GameSeconds, RealSeconds, EndOfFrame, Condition };
+
+// What the innermost running coroutine of a routine waits for; shared by a routine and the routines
+// it awaits, so the scheduler sees only the one it must resume.
+struct RoutineState {
+  WaitKind kind = WaitKind::None;
+  double since = 0.0;       // clock reading when the wait began
+  double seconds = 0.0;
+  uint64_t frame = 0;       // frame in which the wait began
+  bool (*condition)(void*) = nullptr;
+  void* conditionContext = nullptr;
+  std::coroutine_handle<> leaf;
+  bool finished = false;
+  std::exception_ptr error;
+};
+
+// Frames of routines come from size-classed free lists: a routine started every frame does not go to
+// the heap once the pool is warm.
+void* AllocateRoutineFrame(std::size_t size);
+void FreeRoutineFrame(void* p, std::size_t size);
+
+class FrameRoutine {
+ public:
+  struct promise_type {
+    RoutineState* state = nullptr;
+    std::coroutine_handle<> continuation;
+    std::exception_ptr error;
+
+    FrameRoutine get_return_object() {
+      return FrameRoutine(std::coroutine_handle<promise_type>::from_promise(*this));
+    }
+    std::suspend_always initial_suspend() noexcept { return {}; }
+    struct FinalAwaiter {
+      bool await_ready() noexcept { return false; }
+      std::coroutine_handle<> await_suspend(std::coroutine_handle<promise_type> h) noexcept {
+        promise_type& p = h.promise();
+        if (p.continuation) return p.continuation;
+        if (p.state) {
+          p.state->finished = true;
+          p.state->error = p.error;
+        }
+        return std::noop_coroutine();
+      }
+      void await_resume() noexcept {}
+    };
+    FinalAwaiter final_suspend() noexcept { return {}; }
+    void return_void() {}
+    void unhandled_exception() { error = std::current_exception(); }
+
+    static void* operator new(std::size_t size) { return AllocateRoutineFrame(size); }
+    static void operator delete(void* p, std::size_t size) { FreeRoutineFrame(p, size); }
+  };
+
+  using Handle = std::coroutine_handle<promise_type>;
+
+  FrameRoutine() = default;
+  explicit FrameRoutine(Handle h) : handle_(h) {}
+  FrameRoutine(FrameRoutine&& o) noexcept : handle_(std::exchange(o.handle_, {})) {}
+  FrameRoutine& operator=(FrameRoutine&& o) noexcept {
+    if (this != &o) {
+      Destroy();
+      handle_ = std::exchange(o.handle_, {});
+    }
+    return *this;
+  }
+  FrameRoutine(const FrameRoutine&) = delete;
+  FrameRoutine& operator=(const FrameRoutine&) = delete;
+  ~FrameRoutine() { Destroy(); }
+
+  bool Valid() const { return static_cast<bool>(handle_); }
+  Handle Release() { return std::exchange(handle_, {}); }
+
+  // Awaiting a routine from another runs it inside the caller's routine, to its end.
+  struct Awaiter {
+    Handle child;
+    bool await_ready() const noexcept { return !child || child.done(); }
+    template <class P>
+    std::coroutine_handle<> await_suspend(std::coroutine_handle<P> parent) noexcept {
+      child.promise().state = parent.promise().state;
+      child.promise().continuation = parent;
+      return child;
+    }
+    void await_resume() {
+      if (child && child.promise().error) std::rethrow_exception(child.promise().error);
+    }
+  };
+  Awaiter operator co_await() && { return Awaiter{handle_}; }
+
+ private:
+  void Destroy() {
+    if (handle_) handle_.destroy();
+    handle_ = {};
+  }
+  Handle handle_;
+};
+
+namespace detail {
+// Filled in by the engine: the clocks and frame the waits measure from.
+struct WaitClock {
+  double gameTime = 0.0;
+  double realTime = 0.0;
+  uint64_t frame = 0;
+};
+WaitClock& CurrentWaitClock();
+
+inline void BeginWait(RoutineState* s, WaitKind kind, double seconds, std::coroutine_handle<> h) {
+  const WaitClock& clock = CurrentWaitClock();
+  s->kind = kind;
+  s->seconds = seconds;
+  s->since = kind == WaitKind::RealSeconds ? clock.realTime : clock.gameTime;
+  s->frame = clock.frame;
+  s->leaf = h;
+}
+}  // namespace detail
+
+template <WaitKind Kind>
+struct TimedWait {
+  double seconds = 0.0;
+  bool await_ready() const noexcept { return false; }
+  void await_suspend(FrameRoutine::Handle h) const noexcept {
+    detail::BeginWait(h.promise().state, Kind, seconds, h);
+  }
+  void await_resume() const noexcept {}
+};
+
+// Seconds of game time.
+struct WaitSeconds : TimedWait<WaitKind::GameSeconds> {
+  explicit WaitSeconds(double s) : TimedWait{s} {}
+};
+// Seconds of real time, whatever the time scale.
+struct WaitRealSeconds : TimedWait<WaitKind::RealSeconds> {
+  explicit WaitRealSeconds(double s) : TimedWait{s} {}
+};
+struct NextFrame : TimedWait<WaitKind::NextFrame> {};
+struct EndOfFrame : TimedWait<WaitKind::EndOfFrame> {};
+
+// Resumes in the first later frame in which the predicate holds (checked once per frame).
+template <class Pred>
+struct WaitUntil {
+  Pred pred;
+  explicit WaitUntil(Pred p) : pred(std::move(p)) {}
+  bool await_ready() noexcept { return false; }
+  void await_suspend(FrameRoutine::Handle h) noexcept {
+    RoutineState* s = h.promise().state;
+    detail::BeginWait(s, WaitKind::Condition, 0.0, h);
+    s->condition = [](void* ctx) { return static_cast<bool>((*static_cast<Pred*>(ctx))()); };
+    s->conditionContext = &pred;
+  }
+  void await_resume() noexcept {}
+};
+
+// Identifies a started routine; stale ids are ignored.
+struct RoutineId {
+  uint32_t index = 0;
+  uint32_t generation = 0;
+  bool operator==(const RoutineId&) const = default;
+  bool Valid() const { return generation != 0; }
+};
+
+}  // namespace engine

@@ -1,0 +1,181 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "engine/core/Engine.h"
+#include "engine/routine/FrameRoutine.h"
+
+namespace engine {
+namespace {
+
+struct Recorder : ComponentOf<Recorder> {
+  std::vector<uint64_t> frames;
+  void Mark() { frames.push_back(GetEngine().GetTime().FrameCount()); }
+};
+
+FrameRoutine WaitTwiceGame(Recorder& r, double s) {
+  co_await WaitSeconds{s};
+  r.Mark();
+  co_await WaitSeconds{s};
+  r.Mark();
+}
+
+FrameRoutine Cycles(Recorder& r, int n) {
+  for (int i = 0; i < n; ++i) {
+    co_await WaitSeconds{0.0167};
+    r.Mark();
+  }
+}
+
+TEST(FrameRoutine, GameSecondWaitsFollowTheTimeScale) {
+  struct Case {
+    float scale;
+    double seconds;
+    std::vector<uint64_t> expected;  // frame counts at each resume (started in frame 1)
+  };
+  const Case cases[] = {
+      {1.0f, 0.5, {31, 61}},
+      {0.2f, 0.1, {31, 61}},  // 0.1 game seconds at 0.2 take 0.5 real seconds
+      {1.0f, 0.0, {2, 3}},    // a zero wait still ends in a later frame
+  };
+  for (const Case& c : cases) {
+    Engine engine;
+    engine.RunFrame();
+    Recorder& r = engine.CreateObject("r").AddComponent<Recorder>();
+    engine.GetTime().SetTimeScale(c.scale);
+    r.StartRoutine(WaitTwiceGame(r, c.seconds));
+    engine.RunFrames(100);
+    EXPECT_EQ(r.frames, c.expected) << "scale " << c.scale;
+  }
+}
+
+TEST(FrameRoutine, GameWaitsFreezeAtTimeScaleZeroButRealWaitsDoNot) {
+  Engine engine;
+  Recorder& r = engine.CreateObject("r").AddComponent<Recorder>();
+  engine.GetTime().SetTimeScale(0.0f);
+  r.StartRoutine(WaitTwiceGame(r, 0.1));
+  r.StartRoutine([](Recorder& rec) -> FrameRoutine {
+    co_await WaitRealSeconds{0.5};
+    rec.Mark();
+  }(r));
+  engine.RunFrames(120);
+  EXPECT_EQ(r.frames, (std::vector<uint64_t>{30}));
+}
+
+TEST(FrameRoutine, TheShortCycleTakesOneFrameEach) {
+  Engine engine;
+  Recorder& r = engine.CreateObject("r").AddComponent<Recorder>();
+  r.StartRoutine(Cycles(r, 5));
+  engine.RunFrames(10);
+  EXPECT_EQ(r.frames, (std::vector<uint64_t>{1, 2, 3, 4, 5}));
+}
+
+TEST(FrameRoutine, StartingRunsToTheFirstWait) {
+  Engine engine;
+  Recorder& r = engine.CreateObject("r").AddComponent<Recorder>();
+  int steps = 0;
+  r.StartRoutine([](int& s) -> FrameRoutine {
+    ++s;
+    co_await NextFrame{};
+    ++s;
+  }(steps));
+  EXPECT_EQ(steps, 1);
+  engine.RunFrame();
+  EXPECT_EQ(steps, 2);
+}
+
+TEST(FrameRoutine, EndOfFrameWaitChainedInsideTheEndOfFramePassEndsNextFrame) {
+  Engine engine;
+  Recorder& r = engine.CreateObject("r").AddComponent<Recorder>();
+  r.StartRoutine([](Recorder& rec) -> FrameRoutine {
+    co_await EndOfFrame{};
+    rec.Mark();
+    co_await EndOfFrame{};
+    rec.Mark();
+  }(r));
+  engine.RunFrames(3);
+  EXPECT_EQ(r.frames, (std::vector<uint64_t>{1, 2}));
+}
+
+TEST(FrameRoutine, AwaitedRoutineRunsToItsEndInsideTheCaller) {
+  Engine engine;
+  Recorder& r = engine.CreateObject("r").AddComponent<Recorder>();
+  r.StartRoutine([](Recorder& rec) -> FrameRoutine {
+    co_await Cycles(rec, 2);
+    rec.Mark();
+  }(r));
+  engine.RunFrames(5);
+  EXPECT_EQ(r.frames, (std::vector<uint64_t>{1, 2, 2}));
+}
+
+TEST(FrameRoutine, WaitUntilChecksOncePerFrame) {
+  Engine engine;
+  Recorder& r = engine.CreateObject("r").AddComponent<Recorder>();
+  bool ready = false;
+  r.StartRoutine([](Recorder& rec, bool& flag) -> FrameRoutine {
+    co_await WaitUntil{[&flag] { return flag; }};
+    rec.Mark();
+  }(r, ready));
+  engine.RunFrames(3);
+  ready = true;
+  engine.RunFrames(2);
+  EXPECT_EQ(r.frames, (std::vector<uint64_t>{4}));
+}
+
+struct SelfDeactivator : ComponentOf<SelfDeactivator> {
+  int afterDeactivate = 0;
+  int afterNextWait = 0;
+  FrameRoutine Run() {
+    co_await NextFrame{};
+    Object().SetActive(false);
+    ++afterDeactivate;  // the current step runs on to its next wait
+    co_await NextFrame{};
+    ++afterNextWait;
+  }
+};
+
+TEST(FrameRoutine, DeactivatingItsOwnObjectFinishesTheStepAndEndsTheRoutine) {
+  Engine engine;
+  auto& c = engine.CreateObject("s").AddComponent<SelfDeactivator>();
+  c.StartRoutine(c.Run());
+  engine.RunFrames(5);
+  EXPECT_EQ(c.afterDeactivate, 1);
+  EXPECT_EQ(c.afterNextWait, 0);
+  EXPECT_EQ(engine.Routines().ActiveCount(), 0u);
+}
+
+TEST(FrameRoutine, DestroyingTheOwnerEndsItsRoutinesButNotEngineOwnedOnes) {
+  Engine engine;
+  SceneObject& o = engine.CreateObject("o");
+  Recorder& r = o.AddComponent<Recorder>();
+  int ticks = 0;
+  auto loop = [](int& t) -> FrameRoutine {
+    for (;;) {
+      ++t;
+      co_await NextFrame{};
+    }
+  };
+  r.StartRoutine(loop(ticks));
+  int engineTicks = 0;
+  engine.Routines().Start(loop(engineTicks), nullptr);
+  engine.RunFrames(2);
+  engine.Destroy(o);
+  engine.RunFrames(3);
+  EXPECT_EQ(ticks, 3);
+  EXPECT_EQ(engineTicks, 6);
+}
+
+TEST(FrameRoutine, StoppingOneRoutineLeavesTheOthers) {
+  Engine engine;
+  Recorder& r = engine.CreateObject("r").AddComponent<Recorder>();
+  const RoutineId a = r.StartRoutine(Cycles(r, 10));
+  r.StartRoutine(WaitTwiceGame(r, 0.05));
+  engine.RunFrame();
+  r.StopRoutine(a);
+  EXPECT_FALSE(engine.Routines().IsRunning(a));
+  engine.RunFrames(10);
+  EXPECT_EQ(r.frames, (std::vector<uint64_t>{1, 3, 6}));
+}
+
+}  // namespace
+}  // namespace engine
