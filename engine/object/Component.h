@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <typeindex>
 
 #include "engine/object/Handle.h"
 
@@ -82,12 +83,24 @@ class Component : public HandleTarget {
   uint32_t order_ = 0;           // index in the engine's creation-ordered list
 };
 
-// Base for concrete components: copy-cloning for templates comes for free.
+// Defined with the type registry: registered reference fields remapped, the registered name.
+void RemapRegisteredFields(std::type_index type, void* instance, const ReferenceMap& map);
+std::string RegisteredTypeName(std::type_index type);
+
+// Base for concrete components: copy-cloning for templates, remapping of the registered reference
+// fields of a clone, and the registered type name come for free.
 template <class Derived>
 class ComponentOf : public Component {
  public:
   std::unique_ptr<Component> CloneComponent() const override {
     return std::make_unique<Derived>(static_cast<const Derived&>(*this));
+  }
+  void RemapReferences(const ReferenceMap& map) override {
+    RemapRegisteredFields(typeid(Derived), static_cast<Derived*>(this), map);
+  }
+  std::string TypeName() const override {
+    std::string name = RegisteredTypeName(typeid(Derived));
+    return name.empty() ? Component::TypeName() : name;
   }
 };
 
