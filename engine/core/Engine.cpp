@@ -39,6 +39,8 @@ Engine::~Engine() {
   }
   ProcessDestroys();
   objects_.clear();
+  services_.clear();
+  while (!serviceOrder_.empty()) serviceOrder_.pop_back();
   if (g_current == this) g_current = previous_;
 }
 

@@ -5,8 +5,11 @@
 // late-frame hooks; draw and the overlay hook; end-of-frame routines; destroys and a pending scene
 // switch; commit the settings store.
 
+#include <functional>
+#include <map>
 #include <memory>
 #include <string>
+#include <typeindex>
 #include <string_view>
 #include <vector>
 
@@ -42,6 +45,28 @@ class Engine {
   // Systems join the frame; the engine does not own them.
   void AddSystem(EngineSystem& system);
   void RemoveSystem(EngineSystem& system);
+
+  // Services of this engine by type (input, physics, settings, ...): null when not installed.
+  template <class T>
+  T* Service() const {
+    auto it = services_.find(typeid(T));
+    return it == services_.end() ? nullptr : static_cast<T*>(it->second.get());
+  }
+  // Installs a service the engine owns; one per type, replacing an earlier one. Destroyed after
+  // every object, in reverse order of installation.
+  template <class T>
+  T& InstallService(std::unique_ptr<T> service) {
+    T& ref = *service;
+    std::shared_ptr<void> holder(service.release(), [](void* p) { delete static_cast<T*>(p); });
+    services_[typeid(T)] = holder;
+    serviceOrder_.push_back(std::move(holder));
+    return ref;
+  }
+  // Installs a service owned elsewhere (it must outlive its use by this engine).
+  template <class T>
+  void InstallServiceRef(T& service) {
+    services_[typeid(T)] = std::shared_ptr<void>(&service, [](void*) {});
+  }
 
   // A new active object. Outside a batch its components' created and enabled hooks run as they are
   // added; inside one (a scene being built) they run together when the batch ends.
@@ -137,6 +162,8 @@ class Engine {
   void ForEachActive(const char* hook, F&& f);
 
   EngineOptions options_;
+  std::vector<std::shared_ptr<void>> serviceOrder_;  // destroyed last, newest first
+  std::map<std::type_index, std::shared_ptr<void>> services_;
   Time time_;
   RoutineScheduler routines_;
   SceneManager scenes_;

@@ -3,6 +3,8 @@
 #include "engine/core/Engine.h"
 #include "engine/log/Log.h"
 
+#include <algorithm>
+
 namespace engine {
 namespace {
 
@@ -62,7 +64,53 @@ void SceneManager::Notify(const SceneInfo& info, bool ok, const std::string& err
   for (const auto& [id, fn] : snapshot) fn(info, ok, error);
 }
 
+std::shared_ptr<SceneLoadOperation> SceneManager::LoadSceneAsync(const std::string& name, SceneLoadMode mode) {
+  if (!HasScene(name)) {
+    Log::Error("Scene '" + name + "' cannot be loaded: no scene of that name");
+    return nullptr;
+  }
+  auto op = std::make_shared<SceneLoadOperation>();
+  op->name_ = name;
+  op->mode_ = static_cast<int>(mode);
+  background_.push_back(op);
+  return op;
+}
+
+void SceneManager::AdvanceBackgroundLoads(Engine& engine) {
+  if (background_.empty()) return;
+  // Operations started by a scene's hooks during activation wait for the next frame.
+  std::vector<std::shared_ptr<SceneLoadOperation>> ops;
+  ops.swap(background_);
+  for (auto& op : ops) {
+    if (op->done_) continue;
+    if (!op->prepared_ && op->framesElapsed_ == 0) {
+      SceneSource* source = FindSource(op->name_);
+      std::string message = "no scene named \"" + op->name_ + "\"";
+      if (source) op->prepared_ = source->Prepare(op->name_, message);
+      if (!op->prepared_) {
+        op->failed_ = true;
+        op->done_ = true;
+        op->error_ = message;
+        Log::Error("Scene '" + op->name_ + "' failed to load: " + message);
+        Notify(SceneInfo{0, op->name_}, false, message);
+        continue;
+      }
+    }
+    ++op->framesElapsed_;
+    op->progress_ = 0.9f * std::min(1.0f, static_cast<float>(op->framesElapsed_) / static_cast<float>(backgroundFrames_));
+    if (op->framesElapsed_ >= backgroundFrames_ && op->allowActivation_) {
+      std::unique_ptr<PreparedScene> prepared = std::move(op->prepared_);
+      Activate(engine, op->name_, static_cast<SceneLoadMode>(op->mode_), *prepared);
+      op->progress_ = 1.0f;
+      op->done_ = true;
+      continue;
+    }
+    background_.push_back(op);
+  }
+}
+
 bool SceneManager::ProcessPending(Engine& engine) {
+  AdvanceBackgroundLoads(engine);
   if (!pending_) return false;
   const Request request = *pending_;
   pending_.reset();

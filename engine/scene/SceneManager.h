@@ -35,6 +35,32 @@ class SceneSource {
   virtual std::unique_ptr<PreparedScene> Prepare(const std::string& name, std::string& error) = 0;
 };
 
+// A scene loading in the background. Its progress rises to 0.9 and stops there while activation is
+// held back; once allowed, the scene activates at the end of a frame and progress reads 1. Headless,
+// a load takes a fixed number of frames, so runs repeat exactly.
+class SceneLoadOperation {
+ public:
+  float Progress() const { return progress_; }
+  bool IsDone() const { return done_; }
+  bool Failed() const { return failed_; }
+  const std::string& Error() const { return error_; }
+  const std::string& SceneName() const { return name_; }
+  bool AllowSceneActivation() const { return allowActivation_; }
+  void SetAllowSceneActivation(bool allow) { allowActivation_ = allow; }
+
+ private:
+  friend class SceneManager;
+  std::string name_;
+  int mode_ = 0;
+  float progress_ = 0.0f;
+  int framesElapsed_ = 0;
+  bool allowActivation_ = true;
+  bool done_ = false;
+  bool failed_ = false;
+  std::string error_;
+  std::unique_ptr<class PreparedScene> prepared_;
+};
+
 struct SceneInfo {
   SceneId id = 0;
   std::string name;
@@ -55,6 +81,11 @@ class SceneManager {
   // Queues a load for the end of the frame. Returns false (and logs) when no scene has that name.
   bool LoadScene(const std::string& name, SceneLoadMode mode = SceneLoadMode::Replace);
   bool LoadPending() const { return pending_ != nullptr; }
+  // Starts a background load; the returned operation reports progress. Null (and a logged error)
+  // when no scene has that name.
+  std::shared_ptr<SceneLoadOperation> LoadSceneAsync(const std::string& name, SceneLoadMode mode = SceneLoadMode::Replace);
+  // Frames a background load takes before it can activate.
+  void SetBackgroundLoadFrames(int frames) { backgroundFrames_ = frames < 1 ? 1 : frames; }
 
   const SceneInfo& ActiveScene() const { return active_; }
   const std::string& ActiveSceneName() const { return active_.name; }
@@ -88,7 +119,11 @@ class SceneManager {
 
   CodeSource code_;
   std::vector<SceneSource*> sources_;
+  void AdvanceBackgroundLoads(Engine& engine);
+
   std::unique_ptr<Request> pending_;
+  std::vector<std::shared_ptr<SceneLoadOperation>> background_;
+  int backgroundFrames_ = 10;
   SceneInfo active_;
   std::vector<SceneInfo> loaded_;
   SceneId nextId_ = 1;
