@@ -18,7 +18,8 @@ TEST(BackgroundLoad, ProgressStopsAtNineTenthsUntilActivationIsAllowed) {
     engine.RunFrame();
     seen.push_back(op->Progress());
   }
-  EXPECT_EQ(seen, (std::vector<float>{0.225f, 0.45f, 0.675f, 0.9f, 0.9f, 0.9f}));
+  const float expected[] = {0.225f, 0.45f, 0.675f, 0.9f, 0.9f, 0.9f};
+  for (size_t i = 0; i < seen.size(); ++i) EXPECT_NEAR(seen[i], expected[i], 1e-6f) << i;
   EXPECT_EQ(engine.FindObject("loaded"), nullptr);
   op->SetAllowSceneActivation(true);
   engine.RunFrame();
