@@ -118,7 +118,7 @@ void Engine::EndBatch() {
   // Parents come before their children in a batch, so one pass in order settles activity.
   for (SceneObject* o : batch) {
     const SceneNode* p = o->node_.Parent();
-    o->activeInHierarchy_ = o->activeSelf_ && (p ? p->Object().activeInHierarchy_ : true);
+    o->activeInHierarchy_ = o->activeSelf_ && !o->template_ && (p ? p->Object().activeInHierarchy_ : true);
   }
   for (SceneObject* o : batch) {
     for (size_t i = 0; i < o->components_.size(); ++i) {
@@ -139,6 +139,7 @@ SceneObject& Engine::Clone(const SceneObject& original, SceneNode* parent) {
   std::vector<std::pair<const HandleTarget*, HandleTarget*>> map;
   BeginBatch();
   SceneObject& copy = CloneTree(original, parent, map);
+  if (original.IsTemplate()) copy.activeSelf_ = true;
   const ReferenceMap refs(map);
   for (const auto& [from, to] : map) {
     if (auto* c = dynamic_cast<Component*>(to)) c->RemapReferences(refs);
@@ -151,6 +152,7 @@ SceneObject& Engine::Clone(const SceneObject& original, Vec3 position, Quat rota
   std::vector<std::pair<const HandleTarget*, HandleTarget*>> map;
   BeginBatch();
   SceneObject& copy = CloneTree(original, parent, map);
+  if (original.IsTemplate()) copy.activeSelf_ = true;
   copy.Node().SetPositionAndRotation(position, rotation);
   const ReferenceMap refs(map);
   for (const auto& [from, to] : map) {

@@ -31,12 +31,17 @@ void SceneObject::SurviveSceneLoads() {
   root.surviveLoads_ = true;
 }
 
+void SceneObject::MarkAsTemplate() {
+  template_ = true;
+  RefreshActivity(true);
+}
+
 void SceneObject::OnParentChanged() { RefreshActivity(true); }
 
 void SceneObject::RefreshActivity(bool notify) {
   const SceneNode* parent = node_.Parent();
   const bool parentActive = parent ? parent->Object().activeInHierarchy_ : true;
-  const bool now = registered_ && activeSelf_ && parentActive;
+  const bool now = registered_ && activeSelf_ && parentActive && !template_;
   if (now != activeInHierarchy_) {
     activeInHierarchy_ = now;
     if (notify) {

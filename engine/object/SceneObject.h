@@ -41,6 +41,10 @@ class SceneObject : public HandleTarget {
   // Marks the object's root to survive `Replace` loads (as only roots can).
   void SurviveSceneLoads();
   bool IsDestroyPending() const { return destroyPending_; }
+  // A template is a dormant original for clones: never active, never found, no hooks. Its clones
+  // are ordinary objects whose root is active.
+  bool IsTemplate() const { return template_; }
+  void MarkAsTemplate();
   SceneId Scene() const { return scene_; }
 
   template <class T, class... A>
@@ -90,6 +94,7 @@ class SceneObject : public HandleTarget {
   bool activeInHierarchy_ = false;  // becomes true when the engine first activates the object
   bool surviveLoads_ = false;
   bool destroyPending_ = false;
+  bool template_ = false;
   bool registered_ = false;  // the engine has run its activation
   SceneId scene_ = 0;
   std::vector<std::unique_ptr<Component>> components_;
