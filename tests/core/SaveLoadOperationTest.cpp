@@ -1,0 +1,249 @@
+#include "core/SaveLoadOperation.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "engine/log/Log.h"
+
+namespace com::orvane::core {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Progress {
+  std::string name;
+  int level = 0;
+  double coins = 0;
+  std::vector<int> unlocked;
+  bool operator==(const Progress&) const = default;
+};
+
+void to_json(nlohmann::json& j, const Progress& p) {
+  j = {{"name", p.name}, {"level", p.level}, {"coins", p.coins}, {"unlocked", p.unlocked}};
+}
+
+void from_json(const nlohmann::json& j, Progress& p) {
+  j.at("name").get_to(p.name);
+  j.at("level").get_to(p.level);
+  j.at("coins").get_to(p.coins);
+  j.at("unlocked").get_to(p.unlocked);
+}
+
+struct Unserialisable {};
+void to_json(nlohmann::json&, const Unserialisable&) { throw std::runtime_error("no form for this"); }
+
+const Progress kProgress{"Ada", 7, 1234.5, {1, 2, 5}};
+
+std::vector<std::uint8_t> ReadBytes(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void WriteBytes(const fs::path& path, const std::vector<std::uint8_t>& bytes) {
+  std::ofstream out(path, std::ios::binary);
+  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+std::vector<fs::path> FilesIn(const fs::path& folder) {
+  std::vector<fs::path> files;
+  for (const auto& entry : fs::recursive_directory_iterator(folder)) files.push_back(entry.path());
+  return files;
+}
+
+// Counts the callbacks of one operation.
+struct Calls {
+  int saved = 0;
+  int loadFailed = 0;
+  int loaded = 0;
+  Progress value;
+
+  SaveLoadCallback OnSaved() {
+    return [this] { ++saved; };
+  }
+  SaveLoadCallback OnLoadFailed() {
+    return [this] { ++loadFailed; };
+  }
+  SaveLoadValueCallback<Progress> OnLoaded() {
+    return [this](Progress p) {
+      ++loaded;
+      value = std::move(p);
+    };
+  }
+};
+
+class SaveLoadOperationTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = (fs::temp_directory_path() / "saveload-XXXXXX").string();
+    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+    root_ = pattern;
+    data_ = root_ / "data";
+    fs::create_directory(data_);
+    SaveLoadOperation::SetDataFolder(data_);
+    engine::Log::SetConsoleEnabled(false);
+  }
+
+  void TearDown() override {
+    SaveLoadOperation::SetDataFolder({});
+    engine::Log::SetConsoleEnabled(true);
+    fs::remove_all(root_);
+  }
+
+  Status Load(Calls& calls, std::string_view name = "progress", std::string_view extension = "dat") {
+    return SaveLoadOperation::LoadData<Progress>(calls.OnLoadFailed(), calls.OnLoaded(), name, extension);
+  }
+
+  fs::path root_;
+  fs::path data_;
+};
+
+TEST_F(SaveLoadOperationTest, SavedObjectLoadsBackEqual) {
+  engine::LogCapture log;
+  Calls calls;
+  ASSERT_TRUE(SaveLoadOperation::SaveData(kProgress, calls.OnSaved(), "progress", "dat"));
+  EXPECT_EQ(calls.saved, 1);
+  EXPECT_TRUE(log.Contains(engine::LogLevel::Info, "SavedFile : " + (data_ / "progress.dat").string()));
+  // Only the file itself is left: the temporary one was renamed.
+  EXPECT_EQ(FilesIn(data_), std::vector<fs::path>{data_ / "progress.dat"});
+
+  const Status loaded = Load(calls);
+  ASSERT_TRUE(loaded) << loaded.Error();
+  EXPECT_EQ(calls.loaded, 1);
+  EXPECT_EQ(calls.loadFailed, 0);
+  EXPECT_EQ(calls.value, kProgress);
+}
+
+TEST_F(SaveLoadOperationTest, FileHoldsOnlyTheObjectInCbor) {
+  ASSERT_TRUE(SaveLoadOperation::SaveData(kProgress, nullptr, "progress", "dat"));
+  EXPECT_EQ(nlohmann::json::from_cbor(ReadBytes(data_ / "progress.dat")), nlohmann::json(kProgress));
+}
+
+TEST_F(SaveLoadOperationTest, SavingAgainReplacesTheFile) {
+  ASSERT_TRUE(SaveLoadOperation::SaveData(kProgress, nullptr, "progress", "dat"));
+  const Progress later{"Ada", 8, 99, {}};
+  ASSERT_TRUE(SaveLoadOperation::SaveData(later, nullptr, "progress", "dat"));
+  Calls calls;
+  ASSERT_TRUE(Load(calls));
+  EXPECT_EQ(calls.value, later);
+  EXPECT_EQ(FilesIn(data_).size(), 1u);
+}
+
+TEST_F(SaveLoadOperationTest, ObjectThatDoesNotSerialiseLeavesTheOldFile) {
+  ASSERT_TRUE(SaveLoadOperation::SaveData(kProgress, nullptr, "progress", "dat"));
+  const std::vector<std::uint8_t> before = ReadBytes(data_ / "progress.dat");
+  Calls calls;
+  const Status saved = SaveLoadOperation::SaveData(Unserialisable{}, calls.OnSaved(), "progress", "dat");
+  EXPECT_FALSE(saved);
+  EXPECT_NE(saved.Error().find("no form for this"), std::string::npos) << saved.Error();
+  EXPECT_EQ(calls.saved, 0);
+  EXPECT_EQ(ReadBytes(data_ / "progress.dat"), before);
+}
+
+TEST_F(SaveLoadOperationTest, WriteErrorReachesTheCaller) {
+  SaveLoadOperation::SetDataFolder(root_ / "missing");
+  Calls calls;
+  EXPECT_FALSE(SaveLoadOperation::SaveData(kProgress, calls.OnSaved(), "progress", "dat"));
+  EXPECT_EQ(calls.saved, 0);
+}
+
+TEST_F(SaveLoadOperationTest, NamesThatCouldLeaveTheFolderAreRefused) {
+  const struct {
+    const char* name;
+    const char* extension;
+  } cases[] = {
+      {"../x", "dat"}, {"/abs", "dat"},  {"a/b", "dat"},    {"..", "dat"}, {"", "dat"},  {".", "dat"},
+      {"a\\b", "dat"}, {"c:x", "dat"},   {"x", ""},         {"x", "/y"},   {"x", ".."}, {"x", "d/../../y"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.name) + " . " + c.extension);
+    engine::LogCapture log;
+    Calls calls;
+    EXPECT_FALSE(SaveLoadOperation::SaveData(kProgress, calls.OnSaved(), c.name, c.extension));
+    EXPECT_FALSE(Load(calls, c.name, c.extension));
+    EXPECT_EQ(log.Count("Refused saved file name : "), 2);
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "Refused saved file name : "));
+    EXPECT_FALSE(log.Contains("SavedFile : "));
+    EXPECT_EQ(calls.saved + calls.loaded + calls.loadFailed, 0);
+    EXPECT_EQ(FilesIn(root_), std::vector<fs::path>{data_});
+  }
+}
+
+TEST_F(SaveLoadOperationTest, WithoutDataFolderEverythingIsRefused) {
+  SaveLoadOperation::SetDataFolder({});
+  engine::LogCapture log;
+  Calls calls;
+  EXPECT_FALSE(SaveLoadOperation::SaveData(kProgress, calls.OnSaved(), "progress", "dat"));
+  EXPECT_FALSE(Load(calls));
+  EXPECT_EQ(log.Count("No data folder for saved files"), 2);
+  EXPECT_EQ(calls.saved + calls.loaded + calls.loadFailed, 0);
+}
+
+TEST_F(SaveLoadOperationTest, MissingFileCallsOnlyTheFailureCallback) {
+  Calls calls;
+  EXPECT_TRUE(Load(calls, "never-saved"));
+  EXPECT_EQ(calls.loadFailed, 1);
+  EXPECT_EQ(calls.loaded, 0);
+}
+
+TEST_F(SaveLoadOperationTest, DamagedFileIsAnErrorForTheCallerNotAMissingFile) {
+  std::vector<std::uint8_t> valid = nlohmann::json::to_cbor(nlohmann::json(kProgress));
+  std::vector<std::uint8_t> truncated(valid.begin(), valid.end() - 1);
+  std::vector<std::uint8_t> trailing = valid;
+  trailing.push_back(0x00);
+  const struct {
+    const char* what;
+    std::vector<std::uint8_t> bytes;
+  } cases[] = {
+      {"empty", {}},
+      {"not cbor", {0xff, 0xff, 0x1c}},
+      {"truncated", truncated},
+      {"trailing bytes", trailing},
+      {"another shape", nlohmann::json::to_cbor(nlohmann::json("hello"))},
+      {"a field of the wrong type", nlohmann::json::to_cbor(nlohmann::json{
+                                        {"name", 3}, {"level", 1}, {"coins", 0}, {"unlocked", {}}})},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    WriteBytes(data_ / "progress.dat", c.bytes);
+    Calls calls;
+    const Status loaded = Load(calls);
+    EXPECT_FALSE(loaded);
+    EXPECT_NE(loaded.Error().find((data_ / "progress.dat").string()), std::string::npos) << loaded.Error();
+    EXPECT_EQ(calls.loaded + calls.loadFailed, 0);
+  }
+
+  fs::remove(data_ / "progress.dat");
+  fs::create_directory(data_ / "progress.dat");
+  Calls calls;
+  EXPECT_FALSE(Load(calls));
+  EXPECT_EQ(calls.loaded + calls.loadFailed, 0);
+}
+
+TEST_F(SaveLoadOperationTest, InsideEditorFilesGoToTheirOwnSubfolder) {
+  const fs::path assets = root_ / "Assets";
+  SaveLoadOperation::SetDataFolder(assets, true);
+
+  Calls before;
+  EXPECT_TRUE(Load(before));  // loading creates no folder
+  EXPECT_EQ(before.loadFailed, 1);
+  EXPECT_FALSE(fs::exists(assets));
+
+  engine::LogCapture log;
+  ASSERT_TRUE(SaveLoadOperation::SaveData(kProgress, nullptr, "progress", "dat"));
+  const fs::path file = assets / "_BinaryFormatedData" / "progress.dat";
+  EXPECT_TRUE(fs::is_regular_file(file));
+  EXPECT_TRUE(log.Contains("SavedFile : " + file.string()));
+
+  Calls calls;
+  ASSERT_TRUE(Load(calls));
+  EXPECT_EQ(calls.value, kProgress);
+}
+
+}  // namespace
+}  // namespace com::orvane::core
