@@ -95,14 +95,17 @@ std::unique_ptr<SettingsDatabase> SettingsDatabase::Open(const std::filesystem::
   if (outcome == Outcome::Ok) return db;
 
   const std::string reason = db->error_;
-  db->Close();
   rows.clear();
   if (outcome == Outcome::Unavailable || !existed) {
+    db->Close();
     Log::Error("Settings store " + Quoted(file) + " cannot be opened (" + reason +
                "); settings of this run will not be saved");
     return nullptr;
   }
+  // Moved while SQLite still has the files open: closing the last connection deletes the -wal and
+  // -shm files by name, and the log may hold the only copy of recent changes.
   const std::optional<std::filesystem::path> movedTo = MoveAside(file);
+  db->Close();
   if (!movedTo) {
     Log::Error("Settings store " + Quoted(file) + " is damaged or unreadable (" + reason +
                ") and could not be moved aside; settings of this run will not be saved");
