@@ -60,7 +60,9 @@ void Curve::SetKeys(std::vector<CurveKey> keys) {
 
 int Curve::AddKey(const CurveKey& key) {
   const auto at = std::upper_bound(keys_.begin(), keys_.end(), key, EarlierTime);
-  return static_cast<int>(keys_.insert(at, key) - keys_.begin());
+  // Inserting may move the storage, so begin() must be read after it.
+  const auto inserted = keys_.insert(at, key);
+  return static_cast<int>(inserted - keys_.begin());
 }
 
 int Curve::MoveKey(int index, const CurveKey& key) {
