@@ -1,7 +1,6 @@
 #include "engine/curve/Gradient.h"
 
 #include <algorithm>
-#include <iterator>
 #include <utility>
 
 namespace engine {

@@ -88,7 +88,8 @@ void BindText(sqlite3_stmt* statement, int index, std::string_view text) {
 std::unique_ptr<SettingsDatabase> SettingsDatabase::Open(const std::filesystem::path& file, Rows& rows) {
   std::error_code ec;
   if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
-  const bool existed = Exists(file);
+  // Only a regular file is ever moved aside; a folder or device in the way is just reported.
+  const bool existed = std::filesystem::is_regular_file(file, ec);
 
   std::unique_ptr<SettingsDatabase> db(new SettingsDatabase());
   Outcome outcome = db->Connect(file, rows);

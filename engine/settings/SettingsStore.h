@@ -2,6 +2,7 @@
 // The persistent key-value store of ints, floats and strings. Reads and writes work on an
 // in-memory copy; writes are queued and Commit() writes them to the file in one transaction, so a
 // killed process loses at most the changes since the last commit and never damages the file.
+// Main thread only.
 
 #include <cstddef>
 #include <filesystem>

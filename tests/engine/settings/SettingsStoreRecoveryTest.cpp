@@ -106,5 +106,15 @@ TEST_F(SettingsStoreRecovery, AFileLockedByAnotherProgramIsLeftAloneAndTheRunKee
   EXPECT_EQ(store->GetInt("a"), 3);
 }
 
+TEST_F(SettingsStoreRecovery, AFolderInTheWayIsReportedButNotMoved) {
+  std::filesystem::create_directories(file_ / "inside");
+  LogCapture log;
+  auto store = SettingsStore::OpenFile(file_);
+  EXPECT_EQ(log.Count("cannot be opened"), 1);
+  EXPECT_TRUE(std::filesystem::is_directory(file_ / "inside"));
+  EXPECT_FALSE(std::filesystem::exists(Aside(1)));
+  EXPECT_TRUE(store->File().empty());
+}
+
 }  // namespace
 }  // namespace engine
