@@ -35,7 +35,7 @@ float SegmentDistanceXZ(Vec3 a, Vec3 b, Vec3 p) {
 
 Vec3 FromDetour(const float* v) { return {v[0], v[1], v[2]}; }
 
-dtCrowdAgentParams ToDetour(const NavAgentParams& p) {
+dtCrowdAgentParams ToDetour(const NavAgentParams& p, bool avoidance) {
   dtCrowdAgentParams d{};
   d.radius = std::max(p.radius, 0.0f);
   d.height = std::max(p.height, 0.01f);
@@ -46,7 +46,7 @@ dtCrowdAgentParams ToDetour(const NavAgentParams& p) {
   d.pathOptimizationRange = reach * 30.0f;
   d.separationWeight = 0.0f;
   d.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO;
-  if (p.avoidance) d.updateFlags |= DT_CROWD_OBSTACLE_AVOIDANCE;
+  if (avoidance) d.updateFlags |= DT_CROWD_OBSTACLE_AVOIDANCE;
   d.obstacleAvoidanceType = 0;
   d.queryFilterType = 0;
   d.userData = nullptr;
@@ -132,7 +132,7 @@ bool NavCrowd::RemoveAgent(NavAgentId id) {
 bool NavCrowd::Contains(NavAgentId id) const { return Find(id) != nullptr; }
 
 bool NavCrowd::Join(Agent& agent) {
-  const dtCrowdAgentParams params = ToDetour(agent.params);
+  const dtCrowdAgentParams params = ToDetour(agent.params, agent.params.avoidance);
   const int index = crowd_->addAgent(ToDetour(agent.position), &params);
   if (index < 0) return false;
   agent.crowdIndex = index;
@@ -155,7 +155,7 @@ void NavCrowd::Leave(Agent& agent) {
 // place exactly while the others steer around it and are pushed off it.
 void NavCrowd::Park(Agent& agent, Vec3 at, std::uint32_t ref) {
   dtCrowdAgent* crowdAgent = CrowdAgent(agent);
-  agent.motion = Motion::Standing;
+  SetMotion(agent, Motion::Standing);
   if (!crowdAgent) {
     agent.position = at;
     agent.positionRef = ref;
@@ -173,6 +173,17 @@ void NavCrowd::Park(Agent& agent, Vec3 at, std::uint32_t ref) {
   crowdAgent->state = DT_CROWDAGENT_STATE_INVALID;
 }
 
+// The straight final run goes without velocity sampling: it would slow the agent to a crawl where
+// its goal lies by a wall, and spoil the braking. Contacts still push it apart from others.
+void NavCrowd::SetMotion(Agent& agent, Motion motion) {
+  const bool wasApproaching = agent.motion == Motion::Approaching;
+  agent.motion = motion;
+  const bool approaching = motion == Motion::Approaching;
+  if (wasApproaching == approaching || agent.crowdIndex < 0 || !agent.params.avoidance) return;
+  const dtCrowdAgentParams params = ToDetour(agent.params, !approaching);
+  crowd_->updateAgentParameters(agent.crowdIndex, &params);
+}
+
 bool NavCrowd::WantsToWalk(const Agent& agent) const {
   return agent.crowdIndex >= 0 && agent.hasDestination && !agent.stopped && !agent.arrived && !agent.routeEnded &&
          agent.params.speed > 0.0f;
@@ -183,7 +194,7 @@ void NavCrowd::RequestRoute(Agent& agent) {
   crowdAgent->state = DT_CROWDAGENT_STATE_WALKING;
   crowd_->requestMoveTarget(agent.crowdIndex, agent.destinationRef, ToDetour(agent.destination));
   ++agent.pathRequests;
-  agent.motion = Motion::Walking;
+  SetMotion(agent, Motion::Walking);
   agent.status = NavPathStatus::Pending;
 }
 
@@ -323,7 +334,7 @@ void NavCrowd::SetParams(NavAgentId id, const NavAgentParams& params) {
   if (!agent) return;
   agent->params = params;
   if (agent->crowdIndex >= 0) {
-    const dtCrowdAgentParams detourParams = ToDetour(params);
+    const dtCrowdAgentParams detourParams = ToDetour(params, params.avoidance && agent->motion != Motion::Approaching);
     crowd_->updateAgentParameters(agent->crowdIndex, &detourParams);
   }
   Refresh(*agent);
@@ -412,7 +423,7 @@ void NavCrowd::AfterStep(Agent& agent, float dt) {
   agent.goalIsDestination = agent.status == NavPathStatus::Complete;
   agent.goal = agent.goalIsDestination ? agent.destination : FromDetour(crowdAgent->corridor.getTarget());
   agent.goalRef = agent.goalIsDestination ? agent.destinationRef : crowdAgent->corridor.getLastPoly();
-  if (DistanceXZ(here, agent.goal) <= ApproachRadius(agent.params, dt)) agent.motion = Motion::Approaching;
+  if (DistanceXZ(here, agent.goal) <= ApproachRadius(agent.params, dt)) SetMotion(agent, Motion::Approaching);
 }
 
 void NavCrowd::Update(float dt) {

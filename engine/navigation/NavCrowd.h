@@ -128,6 +128,7 @@ class NavCrowd {
   dtCrowdAgent* CrowdAgent(const Agent& agent) const;
   bool Join(Agent& agent);
   void Leave(Agent& agent);
+  void SetMotion(Agent& agent, Motion motion);
   bool WantsToWalk(const Agent& agent) const;
   // Brings the agent's motion in line with its state: starts or ends its walk as needed.
   void Refresh(Agent& agent);

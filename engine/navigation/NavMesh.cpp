@@ -78,6 +78,8 @@ int NavMesh::PolygonCount() const {
   return count;
 }
 
+dtNavMesh* NavMesh::DetourMesh() const { return detour_->mesh; }
+
 std::optional<Vec3> NavMesh::SamplePosition(Vec3 point, float maxDistance) const {
   const auto nearest = detour_->NearestPolygon(point, maxDistance);
   if (!nearest) return std::nullopt;

@@ -12,6 +12,8 @@
 #include "engine/navigation/NavMeshInput.h"
 #include "engine/navigation/NavPath.h"
 
+class dtNavMesh;
+
 namespace engine {
 
 class NavMesh {
@@ -41,6 +43,9 @@ class NavMesh {
 
   // The mesh's surface as a triangle list (three points per triangle), for drawing it.
   void Triangles(std::vector<Vec3>& out) const;
+
+  // The underlying Detour mesh, for tools and for measuring against Detour itself.
+  dtNavMesh* DetourMesh() const;
 
  private:
   friend class NavCrowd;
