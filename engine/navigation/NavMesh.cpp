@@ -151,8 +151,10 @@ void NavMesh::Triangles(std::vector<Vec3>& out) const {
       for (unsigned int i = 0; i < detail.triCount; ++i) {
         const unsigned char* tri = &tile->detailTris[(detail.triBase + i) * 4];
         for (int k = 0; k < 3; ++k) {
-          const float* v = tri[k] < poly.vertCount ? &tile->verts[poly.verts[tri[k]] * 3]
-                                                   : &tile->detailVerts[(detail.vertBase + tri[k] - poly.vertCount) * 3];
+          // Detail triangles index the polygon's own corners first, then its extra detail points.
+          const float* v = tri[k] < poly.vertCount
+                               ? &tile->verts[poly.verts[tri[k]] * 3]
+                               : &tile->detailVerts[(detail.vertBase + tri[k] - poly.vertCount) * 3];
           out.push_back({v[0], v[1], v[2]});
         }
       }

@@ -84,9 +84,13 @@ TEST_F(NavCrowdTest, AgentLandsExactlyOnItsSpot) {
     const NavAgentId id = Add(c.start, params);
     ASSERT_TRUE(crowd_->SetDestination(id, c.spot));
     EXPECT_FALSE(crowd_->HasArrived(id));
-    const int steps = StepUntil(*crowd_, [&] { return crowd_->HasArrived(id); },
-                                Budget(Vec3::Distance(c.start, c.spot), c.speed) + static_cast<int>(c.speed / c.acceleration / kDt));
+    float fastest = 0.0f;
+    const int steps = StepUntil(
+        *crowd_, [&] { return crowd_->HasArrived(id); },
+        Budget(Vec3::Distance(c.start, c.spot), c.speed) + static_cast<int>(c.speed / c.acceleration / kDt),
+        [&] { fastest = std::max(fastest, crowd_->Velocity(id).Magnitude()); });
     ASSERT_GT(steps, 0);
+    EXPECT_LE(fastest, c.speed * 1.001f);
     ExpectAt(crowd_->Position(id), c.spot);
     EXPECT_EQ(crowd_->Velocity(id), Vec3{});
     EXPECT_EQ(crowd_->RemainingDistance(id), 0.0f);
@@ -311,6 +315,21 @@ TEST_F(NavCrowdTest, DestinationAtTheAgentEndsTheWalkThere) {
   EXPECT_TRUE(crowd_->HasArrived(id));
   StepUntil(*crowd_, [] { return false; }, 10);
   EXPECT_EQ(crowd_->Position(id), here);
+}
+
+TEST_F(NavCrowdTest, ClearingTheDestinationStandsTheAgentWhereItIs) {
+  Use(navtest::Floor());
+  const NavAgentId id = Add({-5, 0, 0});
+  ASSERT_TRUE(crowd_->SetDestination(id, {5, 0, 0}));
+  StepUntil(*crowd_, [] { return false; }, 30);
+  crowd_->ClearDestination(id);
+  const Vec3 here = crowd_->Position(id);
+  EXPECT_FALSE(crowd_->HasDestination(id));
+  EXPECT_EQ(crowd_->PathStatus(id), NavPathStatus::None);
+  EXPECT_EQ(crowd_->Destination(id), here);
+  StepUntil(*crowd_, [] { return false; }, 30);
+  EXPECT_EQ(crowd_->Position(id), here);
+  EXPECT_FALSE(crowd_->HasArrived(id));
 }
 
 TEST_F(NavCrowdTest, StoppingDistanceEndsTheWalkShortOfTheDestination) {

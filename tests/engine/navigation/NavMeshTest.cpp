@@ -30,6 +30,7 @@ struct HeightCase {
   const char* name;
   NavGeometry geometry;
   std::vector<Vec3> probes;  // points with the true floor height
+  float tolerance = 1e-3f;
 };
 
 std::vector<HeightCase> HeightCases() {
@@ -39,7 +40,12 @@ std::vector<HeightCase> HeightCases() {
   cases.push_back({"floor at -3.217", navtest::Floor(-3.217f), {{1.5f, -3.217f, 1.5f}, {-6, -3.217f, 2}}});
   NavGeometry stage = navtest::Floor(0.0f);
   stage.AddBox({5.0f, 0.25f, 5.0f}, {3.0f, 0.25f, 3.0f}, /*walkableTop=*/true);
-  cases.push_back({"floor at 0 with a stage at 0.5", stage, {{-5, 0, -5}, {5, 0.5f, 5}, {6.5f, 0.5f, 3.9f}, {-2, 0, 6}}});
+  cases.push_back(
+      {"floor at 0 with a stage at 0.5", stage, {{-5, 0, -5}, {5, 0.5f, 5}, {6.5f, 0.5f, 3.9f}, {-2, 0, 6}}});
+  // Off the cell-height grid: within half a cell height.
+  NavGeometry oddStage = navtest::Floor(0.0f);
+  oddStage.AddBox({5.0f, 0.2565f, 5.0f}, {3.0f, 0.2565f, 3.0f}, /*walkableTop=*/true);
+  cases.push_back({"floor at 0 with a stage at 0.513", oddStage, {{5, 0.513f, 5}, {-5, 0, -5}}, 0.01f});
   return cases;
 }
 
@@ -52,7 +58,7 @@ TEST(NavMeshTest, HeightsOnFlatFloorsAreExact) {
       const auto sampled = mesh->SamplePosition(probe + Vec3{0.0f, 0.3f, 0.0f}, 1.0f);
       ASSERT_TRUE(sampled.has_value()) << probe.x << " " << probe.z;
       EXPECT_NEAR(sampled->x, probe.x, 1e-4f);
-      EXPECT_NEAR(sampled->y, probe.y, 1e-3f);
+      EXPECT_NEAR(sampled->y, probe.y, c.tolerance);
       EXPECT_NEAR(sampled->z, probe.z, 1e-4f);
     }
   }
