@@ -17,14 +17,17 @@ struct JointDesc {
   Quat frameA;
   Vec3 anchorB;
   Quat frameB;
-  // Degrees. Twist about x within [twistMin, twistMax]; swing about y within +-swingY (at most
-  // 89) and about z within +-swingZ. A zero range locks that axis.
+  // Degrees. B's rotation relative to A reads as Rz(swing z) * Ry(swing y) * Rx(twist): the twist
+  // within [twistMin, twistMax], the swing about y within +-swingY (at most 89) and about z within
+  // +-swingZ. A zero range locks that axis. A part stops where it would cross a limit.
   float twistMin = -45.0f;
   float twistMax = 45.0f;
   float swingY = 45.0f;
   float swingZ = 45.0f;
   // Spring towards driveTarget (B's frame relative to A's frame), in N m per radian and
-  // N m s per radian; 0 and 0 leave the joint free within its limits.
+  // N m s per radian; 0 and 0 leave the joint free within its limits. Bullet caps the stiffness
+  // at what one step can integrate stably for the parts' inertia, so past that cap a stiffer
+  // drive holds no tighter.
   float driveStiffness = 0.0f;
   float driveDamping = 0.0f;
   Quat driveTarget;

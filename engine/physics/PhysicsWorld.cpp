@@ -166,16 +166,41 @@ void PhysicsWorld::Step(float h) {
     }
     s.layersChanged = false;
   }
+  // A kinematic body travels to its target during the step, like the dynamic bodies it meets: it
+  // is found where it starts, pushes with the velocity that reaches the target, and ends there.
+  // Bullet instead derives that velocity from the interpolation pose to the current one and never
+  // moves the body itself, so the interpolation pose is put one step behind, and the body is
+  // placed at its target after the step.
+  for (uint32_t index : s.pendingTargets) {
+    detail::BodyRecord& r = s.bodies[index];
+    if (!r.alive || !r.targetPending) continue;
+    btRigidBody& body = *r.body;
+    const btTransform target = detail::CenterTransform(r.targetPosition, r.targetRotation, r.center);
+    if (!r.enabled) {
+      r.targetPending = false;
+      body.setWorldTransform(target);
+      body.setInterpolationWorldTransform(target);
+      continue;
+    }
+    const btTransform& now = body.getWorldTransform();
+    const btQuaternion turn = target.getRotation() * now.getRotation().inverse();
+    btTransform behind;
+    behind.setOrigin(now.getOrigin() * 2 - target.getOrigin());
+    behind.setRotation(turn.inverse() * now.getRotation());
+    body.setInterpolationWorldTransform(behind);
+  }
+  // No substeps: h is the step.
+  s.world.stepSimulation(h, 0, h);
   for (uint32_t index : s.pendingTargets) {
     detail::BodyRecord& r = s.bodies[index];
     if (!r.alive || !r.targetPending) continue;
     r.targetPending = false;
-    // Bullet derives the kinematic velocity from the last pose to this one during the step.
-    r.body->setWorldTransform(detail::CenterTransform(r.targetPosition, r.targetRotation, r.center));
+    const btTransform target = detail::CenterTransform(r.targetPosition, r.targetRotation, r.center);
+    r.body->setWorldTransform(target);
+    r.body->setInterpolationWorldTransform(target);
+    s.world.updateSingleAabb(r.body.get());
   }
   s.pendingTargets.clear();
-  // No substeps: h is the step.
-  s.world.stepSimulation(h, 0, h);
   s.contacts.Update(s.dispatcher, s.bodies);
 }
 

@@ -59,8 +59,9 @@ class PhysicsWorld {
   PhysicsPose GetPose(PhysicsBodyId body) const;
   // Teleports: no velocity is derived from the jump, and a pending kinematic target is dropped.
   void SetPose(PhysicsBodyId body, Vec3 position, Quat rotation);
-  // Kinematic bodies only: the pose the body moves to during the next Step, with the velocity that
-  // move implies, so that it pushes the dynamic bodies in its way.
+  // Kinematic bodies only: the pose the body travels to during the next Step, with the velocity
+  // that move implies, so that it pushes the dynamic bodies in its way. Like every body, it meets
+  // others where it starts the step and ends the step at its target.
   void SetKinematicTarget(PhysicsBodyId body, Vec3 position, Quat rotation);
   // World position of the centre of mass (the shape centre).
   Vec3 GetCenterOfMass(PhysicsBodyId body) const;
@@ -95,7 +96,8 @@ class PhysicsWorld {
   void SetLayerCollision(int a, int b, bool collide);
   bool LayersCollide(int a, int b) const;
 
-  // Exactly one simulation step of h seconds, then the contact events of that step.
+  // Exactly one simulation step of h seconds, then the contact events of that step. Contacts are
+  // found where the bodies were at the start of the step.
   void Step(float h);
   // Pairs that began touching (a point at distance <= 0) in the last step, ordered by body index.
   std::span<const ContactEvent> ContactEnters() const;

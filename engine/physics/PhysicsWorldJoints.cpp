@@ -16,6 +16,13 @@ using detail::ToBt;
 
 // Bullet's angular axes in the constraint's degree-of-freedom numbering.
 constexpr int kFirstAngularAxis = 3;
+// How much of the remaining way to a limit a part may close in one step. Bullet's 0.2 makes every
+// swing crawl towards its limit, which reads as a stiff, damped ragdoll; near 1 the part swings
+// freely and stops at the limit.
+constexpr btScalar kLimitErp = 0.8f;
+// How much of an anchor's drift is corrected per step; Bullet's 0.2 lets a part trail behind a
+// parent carried by animation.
+constexpr btScalar kAnchorErp = 0.8f;
 
 bool LimitsAreSound(const JointDesc& d) {
   const auto within = [](float v, float lo, float hi) { return std::isfinite(v) && v >= lo && v <= hi; };
@@ -24,9 +31,10 @@ bool LimitsAreSound(const JointDesc& d) {
          within(d.swingY, 0.0f, 89.0f) && within(d.swingZ, 0.0f, 180.0f);
 }
 
+// The constraint measures B's frame against A's with matrixToEulerXYZ, whose angles (a, b, c) are
+// those of Rz(-c) Ry(-b) Rx(-a): our twist t about x is -a, our swings about y and z are -b and -c.
 void SetDriveTarget(btGeneric6DofSpring2Constraint& c, const Quat& target) {
-  // The constraint measures B's frame against A's as x-y-z Euler angles; the spring rests at the
-  // target's angles in that same decomposition.
+  // The spring rests at the target's angles in the constraint's own decomposition.
   btVector3 angles;
   btGeneric6DofSpring2Constraint::matrixToEulerXYZ(btMatrix3x3(ToBt(target.Normalized())), angles);
   for (int i = 0; i < 3; ++i) c.setEquilibriumPoint(kFirstAngularAxis + i, angles[i]);
@@ -67,8 +75,11 @@ PhysicsJointId PhysicsWorld::CreateJoint(const JointDesc& desc) {
   constraint->setLinearLowerLimit(btVector3(0, 0, 0));
   constraint->setLinearUpperLimit(btVector3(0, 0, 0));
   const float k = math::kDegToRad;
-  constraint->setAngularLowerLimit(btVector3(desc.twistMin * k, -desc.swingY * k, -desc.swingZ * k));
-  constraint->setAngularUpperLimit(btVector3(desc.twistMax * k, desc.swingY * k, desc.swingZ * k));
+  constraint->setAngularLowerLimit(btVector3(-desc.twistMax * k, -desc.swingY * k, -desc.swingZ * k));
+  constraint->setAngularUpperLimit(btVector3(-desc.twistMin * k, desc.swingY * k, desc.swingZ * k));
+  for (int i = 0; i < 6; ++i) {
+    constraint->setParam(BT_CONSTRAINT_STOP_ERP, i < kFirstAngularAxis ? kAnchorErp : kLimitErp, i);
+  }
   SetDrive(*constraint, desc.driveStiffness, desc.driveDamping);
   SetDriveTarget(*constraint, desc.driveTarget);
 

@@ -31,9 +31,10 @@ TEST_F(PhysicsContact, KinematicStrikingDynamicReportsEachSidesViewAndPushes) {
   const PhysicsBodyId glove = world.CreateBody(Body(PhysicsBodyType::Kinematic, PhysicsShape::Sphere(0.5f), {0, 0, 0}));
   const PhysicsBodyId part = world.CreateBody(Body(PhysicsBodyType::Dynamic, PhysicsShape::Sphere(0.5f), {1.2f, 0, 0}));
   const ContactEvent* hit = nullptr;
-  Vec3 partBefore;
+  Vec3 partBefore, gloveBefore;
   for (int i = 0; i < 20 && !hit; ++i) {
     partBefore = world.GetPose(part).position;
+    gloveBefore = world.GetPose(glove).position;
     const Vec3 to = world.GetPose(glove).position + Vec3{0.05f, 0, 0};
     world.SetKinematicTarget(glove, to, Quat::Identity());
     world.Step(kStep);
@@ -42,11 +43,11 @@ TEST_F(PhysicsContact, KinematicStrikingDynamicReportsEachSidesViewAndPushes) {
   ASSERT_NE(hit, nullptr);
   EXPECT_FALSE(hit->trigger);
   ASSERT_GE(hit->pointCount, 1);
-  const Vec3 gloveAt = world.GetPose(glove).position;
-  // The struck part receives a point on the glove's surface and a normal from the glove to it.
+  // Both are met where they started the step. The struck part receives a point on the glove's
+  // surface and a normal from the glove to it.
   const ContactPoint forPart = hit->PointFor(part, 0);
   ExpectVecNear(forPart.normal, {1, 0, 0}, 1e-3f);
-  ExpectVecNear(forPart.point, gloveAt + Vec3{0.5f, 0, 0}, 1e-3f);
+  ExpectVecNear(forPart.point, gloveBefore + Vec3{0.5f, 0, 0}, 1e-3f);
   EXPECT_LE(forPart.separation, 0.0f);
   // The glove receives the mirror view: a point on the part, a normal from the part to the glove.
   const ContactPoint forGlove = hit->PointFor(glove, 0);
