@@ -129,6 +129,10 @@ void PhysicsWorldState::JointsOf(uint32_t bodyIndex, std::vector<uint32_t>& out)
   }
 }
 
+void PhysicsWorldState::DropPairs(BodyRecord& record) {
+  if (record.enabled) world.refreshBroadphaseProxy(record.body.get());
+}
+
 }  // namespace detail
 
 PhysicsWorld::PhysicsWorld() : state_(std::make_unique<detail::PhysicsWorldState>()) {}

@@ -46,6 +46,10 @@ class PhysicsWorld {
   void SetEnabled(PhysicsBodyId body, bool enabled);
   bool IsEnabled(PhysicsBodyId body) const;
 
+  // Two bodies that never touch each other whatever their layers, such as the parts of one ragdoll
+  // that share no joint (jointed parts already pass through each other).
+  void SetCollisionIgnored(PhysicsBodyId a, PhysicsBodyId b, bool ignored);
+
   PhysicsBodyType GetType(PhysicsBodyId body) const;
   // Kinematic to dynamic (a ragdoll going limp) keeps the velocity the body was moving with;
   // dynamic to kinematic stops it. Static bodies cannot switch.

@@ -1,4 +1,5 @@
 // Body creation, destruction and per-body state of PhysicsWorld.
+#include <algorithm>
 #include <cmath>
 
 #include "engine/log/Log.h"
@@ -112,6 +113,13 @@ void PhysicsWorld::DestroyBody(PhysicsBodyId id) {
   s.JointsOf(id.index, s.scratchJoints);
   for (uint32_t joint : s.scratchJoints) s.DestroyJoint(joint);
   if (r->enabled) s.world.removeRigidBody(r->body.get());
+  // Other bodies must not keep this one's address in their ignore lists: a later body could get it.
+  std::erase_if(s.ignoredPairs, [&](const std::pair<uint32_t, uint32_t>& p) {
+    if (p.first != id.index && p.second != id.index) return false;
+    const uint32_t other = p.first == id.index ? p.second : p.first;
+    s.bodies[other].body->setIgnoreCollisionCheck(r->body.get(), false);
+    return true;
+  });
   s.contacts.Forget(id.index);
   r->body.reset();
   r->shape.reset();
@@ -142,6 +150,24 @@ void PhysicsWorld::SetEnabled(PhysicsBodyId id, bool enabled) {
 bool PhysicsWorld::IsEnabled(PhysicsBodyId id) const {
   const BodyRecord* r = state_->Require(id);
   return r && r->enabled;
+}
+
+void PhysicsWorld::SetCollisionIgnored(PhysicsBodyId a, PhysicsBodyId b, bool ignored) {
+  detail::PhysicsWorldState& s = *state_;
+  BodyRecord* ra = s.Require(a);
+  BodyRecord* rb = s.Require(b);
+  if (!ra || !rb || ra == rb) return;
+  const std::pair<uint32_t, uint32_t> key{std::min(a.index, b.index), std::max(a.index, b.index)};
+  const auto found = std::find(s.ignoredPairs.begin(), s.ignoredPairs.end(), key);
+  if ((found != s.ignoredPairs.end()) == ignored) return;
+  if (ignored) {
+    s.ignoredPairs.push_back(key);
+  } else {
+    s.ignoredPairs.erase(found);
+  }
+  ra->body->setIgnoreCollisionCheck(rb->body.get(), ignored);
+  rb->body->setIgnoreCollisionCheck(ra->body.get(), ignored);
+  if (ignored) s.DropPairs(*ra);
 }
 
 PhysicsBodyType PhysicsWorld::GetType(PhysicsBodyId id) const {

@@ -99,6 +99,7 @@ PhysicsJointId PhysicsWorld::CreateJoint(const JointDesc& desc) {
   j.collideConnected = desc.collideConnected;
   j.inWorld = a->enabled && b->enabled;
   if (j.inWorld) s.world.addConstraint(j.constraint.get(), !desc.collideConnected);
+  if (!desc.collideConnected) s.DropPairs(*b);
   a->body->activate(true);
   b->body->activate(true);
   ++s.jointCount;

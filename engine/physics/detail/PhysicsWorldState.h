@@ -3,6 +3,7 @@
 #include <btBulletDynamicsCommon.h>
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "engine/physics/PhysicsBodyId.h"
@@ -41,6 +42,9 @@ struct PhysicsWorldState {
   void DestroyJoint(uint32_t index);
   // Joint indices that use the body, into `out`.
   void JointsOf(uint32_t bodyIndex, std::vector<uint32_t>& out) const;
+  // Drops the body's broadphase pairs, and with them contact points that Bullet would otherwise
+  // keep unrefreshed once a pair stops being collided (a new joint, an ignored pair).
+  void DropPairs(BodyRecord& record);
 
   btDefaultCollisionConfiguration configuration;
   btCollisionDispatcher dispatcher{&configuration};
@@ -58,6 +62,8 @@ struct PhysicsWorldState {
   int jointCount = 0;
   std::vector<uint32_t> pendingTargets;
   std::vector<uint32_t> scratchJoints;
+  // Body index pairs set apart with SetCollisionIgnored, lower index first.
+  std::vector<std::pair<uint32_t, uint32_t>> ignoredPairs;
   ContactTracker contacts;
   btVector3 gravity;
   bool layersChanged = false;

@@ -206,5 +206,44 @@ TEST_F(PhysicsContact, DynamicBodyRestingOnALevelMeshTouchesItOnce) {
   EXPECT_NEAR(world.GetPose(box).position.y, 0.5f, 0.02f);
 }
 
+TEST_F(PhysicsContact, IgnoredPairsDoNotTouchAndTheIgnoreEndsWithTheBody) {
+  const auto make = [&](Vec3 at) {
+    return world.CreateBody(Body(PhysicsBodyType::Kinematic, PhysicsShape::Sphere(0.5f), at));
+  };
+  const PhysicsBodyId a = make({0, 0, 0});
+  const PhysicsBodyId b = make({0.8f, 0, 0});
+  world.Step(kStep);
+  ASSERT_EQ(CountEnters(world, a, b), 1);
+  // Set apart while touching: the touch ends, and no new one begins.
+  world.SetCollisionIgnored(a, b, true);
+  world.Step(kStep);
+  EXPECT_EQ(CountExits(world, a, b), 1);
+  world.Step(kStep);
+  EXPECT_TRUE(world.ContactEnters().empty());
+  world.SetCollisionIgnored(b, a, false);
+  world.Step(kStep);
+  EXPECT_EQ(CountEnters(world, a, b), 1);
+  // A body made after an ignored one was destroyed is not ignored in its place.
+  world.SetCollisionIgnored(a, b, true);
+  world.DestroyBody(b);
+  const PhysicsBodyId c = make({0.8f, 0, 0});
+  world.Step(kStep);
+  EXPECT_EQ(CountEnters(world, a, c), 1);
+}
+
+TEST_F(PhysicsContact, JointMadeBetweenTouchingBodiesEndsTheirTouch) {
+  const PhysicsBodyId a = world.CreateBody(Body(PhysicsBodyType::Kinematic, PhysicsShape::Sphere(0.5f), {0, 0, 0}));
+  const PhysicsBodyId b = world.CreateBody(Body(PhysicsBodyType::Dynamic, PhysicsShape::Sphere(0.5f), {0.9f, 0, 0}));
+  world.Step(kStep);
+  ASSERT_EQ(CountEnters(world, a, b), 1);
+  JointDesc joint;
+  joint.bodyA = a;
+  joint.bodyB = b;
+  joint.anchorA = world.GetPose(b).position;
+  world.CreateJoint(joint);
+  world.Step(kStep);
+  EXPECT_EQ(CountExits(world, a, b), 1);
+}
+
 }  // namespace
 }  // namespace engine
