@@ -9,8 +9,8 @@ inline constexpr int kMaxContactPoints = 4;
 
 // One touching point as one of the two bodies (the receiver) sees it.
 struct ContactPoint {
-  Vec3 point;   // on the other body's surface
-  Vec3 normal;  // unit, from the other body towards the receiver
+  Vec3 point;               // on the other body's surface
+  Vec3 normal;              // unit, from the other body towards the receiver
   float separation = 0.0f;  // <= 0; its magnitude is the penetration depth
 };
 
@@ -43,9 +43,7 @@ struct ContactEvent {
     return {p.onA, -p.normalOnB, p.separation};
   }
   // The i-th point seen from `receiver`, which must be a or b.
-  ContactPoint PointFor(PhysicsBodyId receiver, int i) const {
-    return receiver == b ? PointForB(i) : PointForA(i);
-  }
+  ContactPoint PointFor(PhysicsBodyId receiver, int i) const { return receiver == b ? PointForB(i) : PointForA(i); }
 };
 
 }  // namespace engine

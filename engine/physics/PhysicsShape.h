@@ -13,8 +13,8 @@ enum class PhysicsShapeType { Sphere, Capsule, Box, TriangleMesh };
 // The collision shape of a body, in the body's local frame around PhysicsBodyDesc::center.
 struct PhysicsShape {
   PhysicsShapeType type = PhysicsShapeType::Sphere;
-  float radius = 0.5f;          // Sphere, Capsule
-  float height = 2.0f;          // Capsule: total height along local y, both caps included
+  float radius = 0.5f;                 // Sphere, Capsule
+  float height = 2.0f;                 // Capsule: total height along local y, both caps included
   Vec3 halfExtents{0.5f, 0.5f, 0.5f};  // Box
   // TriangleMesh (static bodies only): three indices per triangle. Either winding is hit by casts.
   std::vector<Vec3> vertices;

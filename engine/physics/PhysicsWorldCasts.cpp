@@ -42,8 +42,7 @@ struct SweepCallback final : btCollisionWorld::ClosestConvexResultCallback {
       : ClosestConvexResultCallback(from, to), radius(r), layerMask(mask), queryTriggers(triggers) {}
   bool needsCollision(btBroadphaseProxy* proxy) const override {
     const auto& object = *static_cast<const btCollisionObject*>(proxy->m_clientObject);
-    return PassesMask(object, layerMask, queryTriggers) &&
-           !detail::OverlapsSphere(object, m_convexFromWorld, radius);
+    return PassesMask(object, layerMask, queryTriggers) && !detail::OverlapsSphere(object, m_convexFromWorld, radius);
   }
   btScalar radius;
   uint32_t layerMask;
@@ -73,8 +72,8 @@ RaycastResult MakeResult(const detail::PhysicsWorldState& s, const btCollisionOb
 
 }  // namespace
 
-std::optional<RaycastResult> PhysicsWorld::RayCast(Vec3 origin, Vec3 direction, float maxDistance,
-                                                   uint32_t layerMask, QueryTriggers triggers) const {
+std::optional<RaycastResult> PhysicsWorld::RayCast(Vec3 origin, Vec3 direction, float maxDistance, uint32_t layerMask,
+                                                   QueryTriggers triggers) const {
   if (!CastSpan(origin, direction, maxDistance)) return std::nullopt;
   const btVector3 from = ToBt(origin);
   const btVector3 to = ToBt(origin + direction * maxDistance);

@@ -14,8 +14,8 @@ enum class QueryTriggers { Ignore, Collide };
 struct RaycastResult {
   PhysicsBodyId body;
   uint64_t userValue = 0;
-  Vec3 point;      // on the hit body's surface
-  Vec3 normal;     // unit, the hit surface's normal, facing the cast
+  Vec3 point;             // on the hit body's surface
+  Vec3 normal;            // unit, the hit surface's normal, facing the cast
   float distance = 0.0f;  // how far the ray origin or the sphere's centre travelled
 };
 

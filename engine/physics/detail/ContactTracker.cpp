@@ -15,9 +15,7 @@ bool IsTouching(const btPersistentManifold& m) {
   return false;
 }
 
-PhysicsBodyId IdOf(const std::vector<BodyRecord>& bodies, uint32_t index) {
-  return {index, bodies[index].generation};
-}
+PhysicsBodyId IdOf(const std::vector<BodyRecord>& bodies, uint32_t index) { return {index, bodies[index].generation}; }
 
 }  // namespace
 
@@ -34,13 +32,12 @@ void ContactTracker::Update(btDispatcher& dispatcher, const std::vector<BodyReco
     const auto b = static_cast<uint32_t>(m->getBody1()->getUserIndex());
     current_.push_back({Key(a, b), i});
   }
-  // A pair can own several manifolds (one per mesh part); the first one speaks for the pair.
-  std::sort(current_.begin(), current_.end(), [](const Touch& x, const Touch& y) {
-    return x.key != y.key ? x.key < y.key : x.manifold < y.manifold;
-  });
-  current_.erase(std::unique(current_.begin(), current_.end(),
-                             [](const Touch& x, const Touch& y) { return x.key == y.key; }),
-                 current_.end());
+  // Should a pair own several manifolds, the first one speaks for it.
+  std::sort(current_.begin(), current_.end(),
+            [](const Touch& x, const Touch& y) { return x.key != y.key ? x.key < y.key : x.manifold < y.manifold; });
+  current_.erase(
+      std::unique(current_.begin(), current_.end(), [](const Touch& x, const Touch& y) { return x.key == y.key; }),
+      current_.end());
 
   size_t p = 0;
   size_t c = 0;

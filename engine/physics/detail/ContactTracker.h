@@ -29,9 +29,7 @@ class ContactTracker {
     int manifold;
   };
 
-  static uint64_t Key(uint32_t a, uint32_t b) {
-    return a < b ? (uint64_t{a} << 32 | b) : (uint64_t{b} << 32 | a);
-  }
+  static uint64_t Key(uint32_t a, uint32_t b) { return a < b ? (uint64_t{a} << 32 | b) : (uint64_t{b} << 32 | a); }
   void AddEnter(const btPersistentManifold& manifold, uint64_t key, const std::vector<BodyRecord>& bodies);
   void AddExit(uint64_t key, const std::vector<BodyRecord>& bodies);
 

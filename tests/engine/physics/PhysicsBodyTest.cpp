@@ -71,7 +71,8 @@ TEST_F(PhysicsBody, UnusableDescriptionsAreRefused) {
        "PhysicsWorld: a box needs positive half extents"},
       {"layer 32", make(PhysicsBodyType::Static, PhysicsShape::Sphere(1), [](PhysicsBodyDesc& d) { d.layer = 32; }),
        "PhysicsWorld: layer out of range"},
-      {"massless dynamic", make(PhysicsBodyType::Dynamic, PhysicsShape::Sphere(1), [](PhysicsBodyDesc& d) { d.mass = 0; }),
+      {"massless dynamic",
+       make(PhysicsBodyType::Dynamic, PhysicsShape::Sphere(1), [](PhysicsBodyDesc& d) { d.mass = 0; }),
        "PhysicsWorld: a dynamic body needs a positive mass"},
   };
   for (const Case& c : cases) {
@@ -128,7 +129,8 @@ TEST_F(PhysicsBody, KinematicTargetIsReachedAtTheNextStepWithTheImpliedVelocity)
 }
 
 TEST_F(PhysicsBody, KinematicGoingLimpKeepsItsMotionThenFalls) {
-  const PhysicsBodyId part = world.CreateBody(Body(PhysicsBodyType::Kinematic, PhysicsShape::Capsule(0.1f, 0.5f), {0, 2, 0}));
+  const PhysicsBodyId part =
+      world.CreateBody(Body(PhysicsBodyType::Kinematic, PhysicsShape::Capsule(0.1f, 0.5f), {0, 2, 0}));
   for (int i = 1; i <= 3; ++i) {
     world.SetKinematicTarget(part, {0.05f * static_cast<float>(i), 2, 0}, Quat::Identity());
     world.Step(kStep);
@@ -145,14 +147,16 @@ TEST_F(PhysicsBody, KinematicGoingLimpKeepsItsMotionThenFalls) {
   ExpectVecNear(world.GetPose(part).position, held, 1e-6f);
   ExpectVecNear(world.GetLinearVelocity(part), {0, 0, 0}, 1e-6f);
 
-  const PhysicsBodyId ground = world.CreateBody(Body(PhysicsBodyType::Static, PhysicsShape::Box({1, 1, 1}), {0, -5, 0}));
+  const PhysicsBodyId ground =
+      world.CreateBody(Body(PhysicsBodyType::Static, PhysicsShape::Box({1, 1, 1}), {0, -5, 0}));
   world.SetKinematic(ground, true);
   EXPECT_EQ(world.GetType(ground), PhysicsBodyType::Static);
   EXPECT_TRUE(log.Contains("PhysicsWorld: a static body cannot become kinematic or dynamic"));
 }
 
 TEST_F(PhysicsBody, GravityCanBeSwitchedPerBodyAndForTheWorld) {
-  const PhysicsBodyId floating = world.CreateBody(Body(PhysicsBodyType::Dynamic, PhysicsShape::Sphere(0.5f), {0, 0, 0}));
+  const PhysicsBodyId floating =
+      world.CreateBody(Body(PhysicsBodyType::Dynamic, PhysicsShape::Sphere(0.5f), {0, 0, 0}));
   const PhysicsBodyId falling = world.CreateBody(Body(PhysicsBodyType::Dynamic, PhysicsShape::Sphere(0.5f), {5, 0, 0}));
   world.SetGravityEnabled(floating, false);
   world.Step(kStep);
@@ -183,7 +187,8 @@ TEST_F(PhysicsBody, LayerChangeAppliesToContacts) {
   world.SetGravity({0, 0, 0});
   world.SetLayerCollision(4, 6, false);
   const PhysicsBodyId a = world.CreateBody(Body(PhysicsBodyType::Kinematic, PhysicsShape::Sphere(0.5f), {0, 0, 0}, 4));
-  const PhysicsBodyId b = world.CreateBody(Body(PhysicsBodyType::Kinematic, PhysicsShape::Sphere(0.5f), {0.5f, 0, 0}, 6));
+  const PhysicsBodyId b =
+      world.CreateBody(Body(PhysicsBodyType::Kinematic, PhysicsShape::Sphere(0.5f), {0.5f, 0, 0}, 6));
   world.Step(kStep);
   EXPECT_EQ(CountEnters(world, a, b), 0);
   world.SetLayer(b, 5);

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/PhysicsTestHelpers.h"
+#include "engine/physics/PhysicsWorld.h"
 
 namespace engine {
 namespace {
@@ -100,7 +100,8 @@ TEST(PhysicsCastStart, CastsPassOverWhatTheyStartIn) {
   for (const Case& c : cases) {
     PhysicsWorld world;
     const PhysicsBodyId around = world.CreateBody(Body(PhysicsBodyType::Static, c.shape, c.position));
-    const PhysicsBodyId ahead = world.CreateBody(Body(PhysicsBodyType::Static, PhysicsShape::Box({1, 1, 0.5f}), {0, 0, 5}));
+    const PhysicsBodyId ahead =
+        world.CreateBody(Body(PhysicsBodyType::Static, PhysicsShape::Box({1, 1, 0.5f}), {0, 0, 5}));
     const auto ray = world.RayCast({0, 0, 0}, {0, 0, 1}, 100.0f);
     ASSERT_TRUE(ray) << c.name;
     EXPECT_EQ(ray->body, ahead) << c.name;
@@ -117,7 +118,8 @@ TEST(PhysicsCastStart, CastsPassOverWhatTheyStartIn) {
 TEST(PhysicsCastStart, SphereOverlappingABodyOnlyAtItsStartSkipsIt) {
   PhysicsWorld world;
   // The ray origin is outside the box, but a sphere of 0.5 there reaches into it.
-  const PhysicsBodyId grazed = world.CreateBody(Body(PhysicsBodyType::Static, PhysicsShape::Box({1, 1, 1}), {0, -1.3f, 0}));
+  const PhysicsBodyId grazed =
+      world.CreateBody(Body(PhysicsBodyType::Static, PhysicsShape::Box({1, 1, 1}), {0, -1.3f, 0}));
   const PhysicsBodyId ahead = world.CreateBody(Body(PhysicsBodyType::Static, PhysicsShape::Sphere(0.5f), {0, 0, 5}));
   const auto thin = world.SphereCast({0, 0, 0}, 0.1f, {0, -1, 0}, 10.0f);
   ASSERT_TRUE(thin);

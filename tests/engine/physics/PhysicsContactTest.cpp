@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/PhysicsTestHelpers.h"
+#include "engine/physics/PhysicsWorld.h"
 
 namespace engine {
 namespace {
@@ -61,8 +61,10 @@ TEST_F(PhysicsContact, KinematicStrikingDynamicReportsEachSidesViewAndPushes) {
 
 TEST_F(PhysicsContact, OneEnterPerTouchAndANewOneAfterSeparating) {
   // A kinematic glove against a static wall: Bullet alone would never pair these.
-  const PhysicsBodyId glove = world.CreateBody(Body(PhysicsBodyType::Kinematic, PhysicsShape::Sphere(0.25f), {0, 0, 0}));
-  const PhysicsBodyId wall = world.CreateBody(Body(PhysicsBodyType::Static, PhysicsShape::Box({0.5f, 2, 2}), {1, 0, 0}));
+  const PhysicsBodyId glove =
+      world.CreateBody(Body(PhysicsBodyType::Kinematic, PhysicsShape::Sphere(0.25f), {0, 0, 0}));
+  const PhysicsBodyId wall =
+      world.CreateBody(Body(PhysicsBodyType::Static, PhysicsShape::Box({0.5f, 2, 2}), {1, 0, 0}));
   int exits = 0;
   // Into the wall and resting there for a while.
   EXPECT_EQ(Sweep(glove, wall, {0.1f, 0, 0}, 4), 1);
@@ -177,8 +179,10 @@ TEST_F(PhysicsContact, BodyMadeInADestroyedBodysSlotHasItsOwnEnter) {
 
 TEST_F(PhysicsContact, BodiesApartWithinTheContactMarginDoNotTouch) {
   // 1 cm apart: Bullet keeps manifold points with a positive distance, which are no touch.
-  const PhysicsBodyId a = world.CreateBody(Body(PhysicsBodyType::Kinematic, PhysicsShape::Box({0.5f, 0.5f, 0.5f}), {0, 0, 0}));
-  const PhysicsBodyId b = world.CreateBody(Body(PhysicsBodyType::Kinematic, PhysicsShape::Capsule(0.5f, 2), {1.01f, 0, 0}));
+  const PhysicsBodyId a =
+      world.CreateBody(Body(PhysicsBodyType::Kinematic, PhysicsShape::Box({0.5f, 0.5f, 0.5f}), {0, 0, 0}));
+  const PhysicsBodyId b =
+      world.CreateBody(Body(PhysicsBodyType::Kinematic, PhysicsShape::Capsule(0.5f, 2), {1.01f, 0, 0}));
   for (int i = 0; i < 3; ++i) {
     world.Step(kStep);
     EXPECT_EQ(CountEnters(world, a, b), 0);
@@ -191,9 +195,10 @@ TEST_F(PhysicsContact, BodiesApartWithinTheContactMarginDoNotTouch) {
 TEST_F(PhysicsContact, DynamicBodyRestingOnALevelMeshTouchesItOnce) {
   world.SetGravity(PhysicsWorld::kDefaultGravity);
   const std::vector<Vec3> quad = {{-5, 0, -5}, {5, 0, -5}, {5, 0, 5}, {-5, 0, 5}};
-  const PhysicsBodyId floor = world.CreateBody(
-      Body(PhysicsBodyType::Static, PhysicsShape::TriangleMesh(quad, {0, 1, 2, 0, 2, 3}), {0, 0, 0}));
-  const PhysicsBodyId box = world.CreateBody(Body(PhysicsBodyType::Dynamic, PhysicsShape::Box({0.5f, 0.5f, 0.5f}), {0, 0.6f, 0}));
+  const PhysicsBodyId floor =
+      world.CreateBody(Body(PhysicsBodyType::Static, PhysicsShape::TriangleMesh(quad, {0, 1, 2, 0, 2, 3}), {0, 0, 0}));
+  const PhysicsBodyId box =
+      world.CreateBody(Body(PhysicsBodyType::Dynamic, PhysicsShape::Box({0.5f, 0.5f, 0.5f}), {0, 0.6f, 0}));
   int enters = 0;
   for (int i = 0; i < 120; ++i) {
     world.Step(kStep);

@@ -50,7 +50,8 @@ TEST(PhysicsImpulse, ForcesActForOneStepAndOnlyOnDynamicBodies) {
   PhysicsWorld world;
   world.SetGravity({0, 0, 0});
   const PhysicsBodyId ball = world.CreateBody(Body(PhysicsBodyType::Dynamic, PhysicsShape::Sphere(0.5f), {0, 0, 0}));
-  const PhysicsBodyId pinned = world.CreateBody(Body(PhysicsBodyType::Kinematic, PhysicsShape::Sphere(0.5f), {5, 0, 0}));
+  const PhysicsBodyId pinned =
+      world.CreateBody(Body(PhysicsBodyType::Kinematic, PhysicsShape::Sphere(0.5f), {5, 0, 0}));
   world.ApplyForce(ball, {6, 0, 0});
   world.ApplyForce(pinned, {6, 0, 0});
   world.ApplyImpulse(pinned, {6, 0, 0});
@@ -64,7 +65,8 @@ TEST(PhysicsImpulse, ForcesActForOneStepAndOnlyOnDynamicBodies) {
 TEST(PhysicsImpulse, ImpulseWakesASleepingBody) {
   PhysicsWorld world;
   world.CreateBody(Body(PhysicsBodyType::Static, PhysicsShape::Box({5, 0.5f, 5}), {0, -0.5f, 0}));
-  const PhysicsBodyId box = world.CreateBody(Body(PhysicsBodyType::Dynamic, PhysicsShape::Box({0.5f, 0.5f, 0.5f}), {0, 0.5f, 0}));
+  const PhysicsBodyId box =
+      world.CreateBody(Body(PhysicsBodyType::Dynamic, PhysicsShape::Box({0.5f, 0.5f, 0.5f}), {0, 0.5f, 0}));
   for (int i = 0; i < 240 && !world.IsSleeping(box); ++i) world.Step(kStep);
   ASSERT_TRUE(world.IsSleeping(box));
   world.ApplyImpulse(box, {0, 5, 0});

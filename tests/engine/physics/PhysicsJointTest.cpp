@@ -135,7 +135,8 @@ TEST(PhysicsJoint, SwitchingTheDriveOffLetsThePartHang) {
 
 TEST(PhysicsJoint, DestroyingABodyDestroysItsJoints) {
   HangingArm r;
-  const PhysicsBodyId hand = r.world.CreateBody(Body(PhysicsBodyType::Dynamic, PhysicsShape::Sphere(0.05f), {0, 1.4f, 0}));
+  const PhysicsBodyId hand =
+      r.world.CreateBody(Body(PhysicsBodyType::Dynamic, PhysicsShape::Sphere(0.05f), {0, 1.4f, 0}));
   JointDesc wrist;
   wrist.bodyA = r.arm;
   wrist.bodyB = hand;
