@@ -72,7 +72,9 @@ class PhysicsWorld {
   PhysicsAabb GetAabb(PhysicsBodyId body) const;
 
   // Velocities are of the centre of mass; angular velocity is in radians per second about world
-  // axes. Setters and the impulse and force calls act on dynamic bodies only and wake them.
+  // axes. Setters and the impulse and force calls act on dynamic bodies and wake them; on static
+  // and kinematic bodies they quietly do nothing (a knock-back on a part still pinned to its
+  // animation is no misuse).
   Vec3 GetLinearVelocity(PhysicsBodyId body) const;
   void SetLinearVelocity(PhysicsBodyId body, Vec3 velocity);
   Vec3 GetAngularVelocity(PhysicsBodyId body) const;
