@@ -8,7 +8,8 @@
 // position in pixels (origin bottom-left; z is left as it is), and the node's scale scales the
 // element and its children about it. Reading the rectangle brings the node up to date, and a node
 // moved by code (a dragged element, a crosshair) moves the element: the move is taken into
-// `anchoredPosition`. Under a WorldSpaceUI the rectangles follow that element's screen point and
+// `anchoredPosition` (a clone of a template is placed by its anchored position: move it after
+// cloning). Under a WorldSpaceUI the rectangles follow that element's screen point and
 // the nodes stay where they are in the world.
 
 #include "engine/math/Vec2.h"

@@ -148,7 +148,9 @@ void UiSystem::Visit(SceneObject& object, const UILayout& parent, bool worldSpac
       d.color = Color::White();
       items_.push_back(d);
     }
-    if (takesTouches && !worldSpace) targets_.push_back({&object, screenRect});
+    // A collapsed element (scaled to nothing) is not there to touch.
+    const bool hasArea = screenRect.Width() > 0.0f && screenRect.Height() > 0.0f;
+    if (takesTouches && hasArea && !worldSpace) targets_.push_back({&object, screenRect});
   }
   for (SceneNode* child : object.Node().Children()) {
     SceneObject& o = child->Object();
