@@ -1,6 +1,6 @@
 #pragma once
 // The rectangle of a UI element, laid out in its parent's rectangle: the nearest ancestor UIRect,
-// else the screen (under a UICanvas or at the root). Anchors are fractions of the parent; the
+// else its UICanvas (the screen, maybe scaled from a reference resolution), else the screen. Anchors are fractions of the parent; the
 // pivot is a fraction of this rectangle; `anchoredPosition` places the pivot relative to the anchor
 // point, `sizeDelta` is the size beyond the anchors' span (the whole size when both anchors meet).
 //

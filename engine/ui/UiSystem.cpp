@@ -89,10 +89,9 @@ void UiSystem::Collect() {
     if (a->sortOrder != b->sortOrder) return a->sortOrder < b->sortOrder;
     return a->CreationSequence() < b->CreationSequence();
   });
-  const UILayout screen = UILayout::Screen(*engine_);
   for (UICanvas* c : canvases_) {
     if (!c->IsActiveAndEnabled()) continue;
-    Visit(c->Object(), screen, false, c->sortOrder);
+    Visit(c->Object(), c->RootLayout(), false, c->sortOrder);
   }
 }
 
