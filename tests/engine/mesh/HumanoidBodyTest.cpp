@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/animation/Animator.h"
+#include "engine/animation/AnimatorBinding.h"
 #include "engine/core/Engine.h"
 #include "engine/mesh/SkinnedMeshRenderer.h"
 
@@ -34,6 +36,8 @@ TEST(HumanoidBody, BuildsTheNamedBoneTreeInTheRestPose) {
     ASSERT_NE(n, nullptr) << bone;
     EXPECT_EQ(n->Parent()->Object().Name(), parent) << bone;
   }
+  EXPECT_EQ(HumanoidBonePath(HumanoidBone::HandL), "Pelvis/Spine/Chest/UpperArm.L/LowerArm.L/Hand.L");
+  EXPECT_EQ(FindNodeByPath(enemy.Node(), HumanoidBonePath(HumanoidBone::LowerLegR)), body.Bone("LowerLeg.R"));
   EXPECT_GT(body.Bone("Head")->Position().y, 1.5f);
   EXPECT_LT(body.Bone("UpperArm.L")->Position().x, 0.0f);  // its left is -x, facing +z
   EXPECT_GT(body.Bone("UpperArm.R")->Position().x, 0.0f);
@@ -71,6 +75,27 @@ TEST(HumanoidBody, ItsSkinFollowsItsBones) {
   EXPECT_GT(leftMoved, 0.4f);
   EXPECT_EQ(othersMoved, 0.0f);
   EXPECT_GT(body.Bone("Hand.L")->Position().z, 4.3f);
+}
+
+TEST(HumanoidBody, AnAnimatorPosesTheBonesBeforeTheSkinIsComputedInTheSameFrame) {
+  Engine engine;
+  SceneObject& enemy = engine.CreateObject("Enemy");
+  HumanoidBody& body = enemy.AddComponent<HumanoidBody>();
+  AnimatorGraph g;
+  AnimatorState wave;
+  wave.name = "Wave";
+  wave.loop = true;
+  wave.inlineClip.length = 1.0f;
+  wave.inlineClip.tracks.push_back({HumanoidBonePath(HumanoidBone::UpperArmR), ClipProperty::LocalEulerAngles,
+                                    {{0.0f, {0, 0, 0}}, {0.5f, {0, 0, 150}}, {1.0f, {0, 0, 0}}}});
+  g.states.push_back(wave);
+  enemy.AddComponent<Animator>().SetGraph(g);
+  engine.RunFrames(20);
+  SkinnedMeshRenderer* r = body.Renderer();
+  const std::vector<Vec3> skinned = r->SkinnedVertices();
+  r->Skin();  // again, now: the frame's skinning already saw this frame's pose
+  for (size_t i = 0; i < skinned.size(); ++i) ASSERT_EQ(skinned[i], r->SkinnedVertices()[i]);
+  EXPECT_GT(body.Bone("Hand.R")->Position().y, 1.2f);  // the arm is raised
 }
 
 TEST(HumanoidBody, AClonedBodyReusesItsCopiedBones) {
