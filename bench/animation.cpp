@@ -43,13 +43,16 @@ AnimatorGraph GloveGraph() {
   idle.name = "Idle";
   idle.loop = true;
   idle.inlineClip.length = 1.0f;
-  idle.inlineClip.tracks.push_back({"Fist", ClipProperty::LocalPosition, {{0, {0, 0, 0}}, {0.5f, {0, 0.05f, 0}}, {1, {0, 0, 0}}}});
+  idle.inlineClip.tracks.push_back(
+      {"Fist", ClipProperty::LocalPosition, {{0, {0, 0, 0}}, {0.5f, {0, 0.05f, 0}}, {1, {0, 0, 0}}}});
   AnimatorState punch;
   punch.name = "Punch";
   punch.speedParameter = "multiply";
   punch.inlineClip.length = 0.3f;
-  punch.inlineClip.tracks.push_back({"Fist", ClipProperty::LocalPosition, {{0, {0, 0, 0}}, {0.15f, {0, 0, 0.6f}}, {0.3f, {0, 0, 0}}}});
-  punch.inlineClip.tracks.push_back({"Fist", ClipProperty::LocalRotation, {{0, {0, 0, 0}}, {0.15f, {0, 0, 90}}, {0.3f, {0, 0, 0}}}});
+  punch.inlineClip.tracks.push_back(
+      {"Fist", ClipProperty::LocalPosition, {{0, {0, 0, 0}}, {0.15f, {0, 0, 0.6f}}, {0.3f, {0, 0, 0}}}});
+  punch.inlineClip.tracks.push_back(
+      {"Fist", ClipProperty::LocalRotation, {{0, {0, 0, 0}}, {0.15f, {0, 0, 90}}, {0.3f, {0, 0, 0}}}});
   punch.inlineClip.events.push_back({0.15f, "Impact", {}});
   g.states = {idle, punch};
   AnimatorTransition in;
@@ -106,7 +109,8 @@ void BM_SkinnedHumanoids(benchmark::State& state) {
   std::vector<HumanoidBody*> bodies;
   for (int i = 0; i < state.range(0); ++i) bodies.push_back(&engine.CreateObject("Enemy").AddComponent<HumanoidBody>());
   RunSteady(state, engine, [&](int frame) {
-    for (HumanoidBody* b : bodies) b->Bone(HumanoidBone::UpperArmL)->SetLocalEulerAngles({static_cast<float>(frame % 90), 0, 0});
+    const float pitch = static_cast<float>(frame % 90);
+    for (HumanoidBody* b : bodies) b->Bone(HumanoidBone::UpperArmL)->SetLocalEulerAngles({pitch, 0, 0});
   });
 }
 BENCHMARK(BM_SkinnedHumanoids)->Arg(1)->Arg(8);

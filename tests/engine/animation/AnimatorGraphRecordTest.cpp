@@ -50,8 +50,10 @@ const char* kGloveGraph = R"({
 })";
 
 const char* kJab = R"({"length": 0.25, "tracks": [
-  {"path": "Fist", "property": "LocalPosition", "keys": [{"time": 0, "value": [0, 0, 0]}, {"time": 0.25, "value": [0, 0, 0.5]}]},
-  {"path": "Fist", "property": "LocalEulerAngles", "keys": [{"time": 0, "value": [0, 0, 0]}, {"time": 0.25, "value": [0, 0, 90]}]}],
+  {"path": "Fist", "property": "LocalPosition",
+   "keys": [{"time": 0, "value": [0, 0, 0]}, {"time": 0.25, "value": [0, 0, 0.5]}]},
+  {"path": "Fist", "property": "LocalEulerAngles",
+   "keys": [{"time": 0, "value": [0, 0, 0]}, {"time": 0.25, "value": [0, 0, 90]}]}],
   "events": [{"time": 0.2, "method": "SetTrigger", "arg": "landed"}]})";
 
 TEST(AnimatorGraphRecord, AGraphAndAClipReadFromFileValuesPlay) {
@@ -64,7 +66,8 @@ TEST(AnimatorGraphRecord, AGraphAndAClipReadFromFileValuesPlay) {
   AssetsOnly ctx;
   std::unique_ptr<DataAsset> jab = clipType->makeAsset();
   const nlohmann::json jabJson = nlohmann::json::parse(kJab);
-  for (auto it = jabJson.begin(); it != jabJson.end(); ++it) clipType->FindField(it.key())->read(jab.get(), it.value(), ctx);
+  for (auto it = jabJson.begin(); it != jabJson.end(); ++it)
+    clipType->FindField(it.key())->read(jab.get(), it.value(), ctx);
   ctx.assets["clips/Jab"] = jab.get();
 
   Engine engine;
@@ -91,7 +94,9 @@ TEST(AnimatorGraphRecord, AGraphAndAClipReadFromFileValuesPlay) {
 TEST(AnimatorGraphRecord, AControllerAssetCarriesTheGraphFields) {
   const TypeInfo* type = TypeRegistry::Instance().Find("AnimatorController");
   ASSERT_NE(type, nullptr);
-  for (const char* f : {"parameters", "states", "transitions", "defaultState"}) EXPECT_NE(type->FindField(f), nullptr) << f;
+  for (const char* f : {"parameters", "states", "transitions", "defaultState"}) {
+    EXPECT_NE(type->FindField(f), nullptr) << f;
+  }
 
   AssetsOnly ctx;
   std::unique_ptr<DataAsset> jab = TypeRegistry::Instance().Find("AnimationClip")->makeAsset();
