@@ -280,7 +280,8 @@ int Reader::AddObject(const json& node, int parent, int scope, const std::string
   scopes_.push_back({scope});
   const int instanceScope = static_cast<int>(scopes_.size()) - 1;
   placing_.push_back(name);
-  const int index = AddPlain(tree, parent, instanceScope, parentPath, name, rootPath);
+  // A template may itself be a placement of another template.
+  const int index = AddObject(tree, parent, instanceScope, parentPath, name, rootPath);
   placing_.pop_back();
   if (index >= 0) {
     if (auto id = node.find("id"); id != node.end()) {
