@@ -299,7 +299,9 @@ struct FieldCodec<Ref<T>> {
       if constexpr (std::is_same_v<T, SceneObject>) {
         wanted.what = "object";
       } else {
-        wanted.what = TypeLabel<T>();
+        // Types register before main, so the label never changes once asked for.
+        static const std::string label = TypeLabel<T>();
+        wanted.what = label;
         wanted.fromComponent = [](Component& c) -> HandleTarget* { return dynamic_cast<T*>(&c); };
       }
       ctx.ResolveLater(v, wanted, [field](HandleTarget* t) { *field = static_cast<T*>(t); });

@@ -25,7 +25,8 @@ struct SceneComponentDesc {
   const TypeInfo* type = nullptr;  // null when the file names no registered type (an error)
   std::string id;                  // the file's id for the component, unique on its object
   bool enabled = true;
-  nlohmann::json fields = nlohmann::json::object();  // as written, overrides applied
+  // As written, overrides applied; points into the description (null: the file gives none).
+  const nlohmann::json* fields = nullptr;
   // Fields read; references to objects are set when the objects are created. Null for an
   // unknown type, and once the scene has been created (the object owns it then).
   std::unique_ptr<Component> instance;
@@ -58,6 +59,7 @@ struct SceneObjectReference {
 struct SceneDescription {
   std::string file;
   nlohmann::json document;                          // the file as parsed
+  std::deque<nlohmann::json> placements;            // template trees with their overrides applied
   std::vector<std::pair<int, std::string>> layers;  // names the file gives to layers
   std::deque<SceneObjectDesc> objects;              // in creation order, parents before children
   std::vector<SceneObjectReference> objectReferences;

@@ -276,7 +276,8 @@ int Reader::AddObject(const json& node, int parent, int scope, const std::string
     if (!OneOf(it.key(), kPlacementKeys)) sink_.Report(label, {}, "unknown key \"" + it.key() + "\"");
   }
   used_.insert(name);
-  json tree = templates_.Expand(name, node, sink_, label);
+  // Kept with the description: the components' fields point into it.
+  const json& tree = out_.placements.emplace_back(templates_.Expand(name, node, sink_, label));
   scopes_.push_back({scope});
   const int instanceScope = static_cast<int>(scopes_.size()) - 1;
   placing_.push_back(name);
@@ -364,6 +365,7 @@ int Reader::AddPlain(const json& node, int parent, int scope, const std::string&
 void Reader::ReadComponents(int object, const json& list) {
   SceneObjectDesc& o = out_.objects[static_cast<size_t>(object)];
   const std::string label = Label(o);
+  o.components.reserve(list.size());
   for (size_t i = 0; i < list.size(); ++i) {
     const json& entry = list[i];
     const std::string at = "components[" + std::to_string(i) + "]";
@@ -410,7 +412,7 @@ void Reader::ReadComponents(int object, const json& list) {
       if (!fields->is_object()) {
         sink_.Report(label, at + ".fields", "expected an object of field values, found " + JsonKindName(*fields));
       } else {
-        c.fields = *fields;
+        c.fields = &*fields;
       }
     }
     if (c.type) {
@@ -452,21 +454,21 @@ void Reader::ReadPendingFields() {
 
 void Reader::ReadFields(int object, int component) {
   SceneComponentDesc& c = out_.objects[static_cast<size_t>(object)].components[static_cast<size_t>(component)];
-  if (!c.instance) return;
+  if (!c.instance || !c.fields) return;
   FieldContext ctx(*this, object);
-  for (auto it = c.fields.begin(); it != c.fields.end(); ++it) {
-    const std::string field = c.type->name + "." + it.key();
+  for (auto it = c.fields->begin(); it != c.fields->end(); ++it) {
+    auto field = [&] { return c.type->name + "." + it.key(); };
     const FieldDesc* desc = c.type->FindField(it.key());
     if (!desc) {
-      Report(object, field, "unknown field");
+      Report(object, field(), "unknown field");
       continue;
     }
     try {
       desc->read(c.instance.get(), it.value(), ctx);
     } catch (const LoadError& e) {
-      Report(object, field + e.Field(), e.what());
+      Report(object, field() + e.Field(), e.what());
     } catch (const std::exception& e) {
-      Report(object, field, e.what());
+      Report(object, field(), e.what());
     }
   }
 }
