@@ -7,6 +7,6 @@ cd "$(dirname "$0")/.."
 cmake --preset default >/dev/null
 cmake --build --preset default -j"$(nproc)" --target boxing
 if [ "$#" -eq 0 ]; then
-  exec build/default/app/boxing --autoplay --levels 3
+  exec build/default/app/boxing --seconds 5
 fi
 exec build/default/app/boxing "$@"

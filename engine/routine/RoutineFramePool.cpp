@@ -5,6 +5,12 @@
 #include "engine/routine/FrameRoutine.h"
 
 namespace engine {
+
+#if defined(__SANITIZE_ADDRESS__)
+// Under the address sanitizer every frame goes to the heap, so a use after free is caught.
+void* AllocateRoutineFrame(std::size_t size) { return ::operator new(size); }
+void FreeRoutineFrame(void* p, std::size_t) { ::operator delete(p); }
+#else
 namespace {
 
 // Size classes of 64 bytes up to 4 KiB; larger frames go to the heap directly. Main thread only.
@@ -24,11 +30,6 @@ std::size_t ClassOf(std::size_t size) { return (size + kGranule - 1) / kGranule 
 
 }  // namespace
 
-#if defined(__SANITIZE_ADDRESS__)
-// Under the address sanitizer every frame goes to the heap, so a use after free is caught.
-void* AllocateRoutineFrame(std::size_t size) { return ::operator new(size); }
-void FreeRoutineFrame(void* p, std::size_t) { ::operator delete(p); }
-#else
 void* AllocateRoutineFrame(std::size_t size) {
   const std::size_t cls = ClassOf(size);
   if (cls >= kClasses) return ::operator new(size);

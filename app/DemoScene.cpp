@@ -1,0 +1,40 @@
+#include "app/DemoScene.h"
+
+#include <string>
+
+#include "engine/core/Engine.h"
+#include "engine/log/Log.h"
+#include "engine/routine/FrameRoutine.h"
+
+namespace app {
+namespace {
+
+class DemoSpinner final : public engine::ComponentOf<DemoSpinner> {
+ public:
+  float degreesPerSecond = 90.0f;
+
+  void OnFirstFrame() override { StartRoutine(Report()); }
+  void OnUpdate() override {
+    Node().RotateAroundWorldAxis(engine::Vec3::Up(), degreesPerSecond * GetEngine().GetTime().Delta());
+  }
+
+ private:
+  engine::FrameRoutine Report() {
+    for (int second = 1;; ++second) {
+      co_await engine::WaitSeconds{1.0};
+      const engine::Vec3 e = Node().EulerAngles();
+      engine::Log::Info("demo: " + std::to_string(second) + " s, spinner yaw " + std::to_string(static_cast<int>(e.y + 0.5f)));
+    }
+  }
+};
+
+}  // namespace
+
+void RegisterDemoScene(engine::Engine& engine) {
+  engine.Scenes().Register("Demo", [](engine::Engine& e) {
+    engine::SceneObject& spinner = e.CreateObject("Spinner");
+    spinner.AddComponent<DemoSpinner>();
+  });
+}
+
+}  // namespace app

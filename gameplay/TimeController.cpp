@@ -1,0 +1,125 @@
+#include "gameplay/TimeController.h"
+
+#include "engine/core/Engine.h"
+#include "engine/math/MathUtil.h"
+#include "engine/object/SingleInstance.h"
+#include "engine/reflect/TypeRegistry.h"
+
+namespace com::orvane::gameplay {
+
+namespace {
+const engine::RegisterComponent<TimeController> kTimeControllerType{"TimeController", [](auto& t) {
+  t.Field("defaultDurationForSlowDown", &TimeController::defaultDurationForSlowDown);
+  t.Field("defaultSlowDownFactor", &TimeController::defaultSlowDownFactor);
+  t.Field("curveMultiplierForSlowDownFactor", &TimeController::curveMultiplierForSlowDownFactor);
+  t.Field("defaultDurationForRestore", &TimeController::defaultDurationForRestore);
+  t.Field("defaultRestoreFactor", &TimeController::defaultRestoreFactor);
+  t.Field("curveMultiplierForRestoreFactor", &TimeController::curveMultiplierForRestoreFactor);
+  t.Method("RestoreToInitialTimeScale", &TimeController::RestoreToInitialTimeScale);
+}};
+}  // namespace
+
+TimeController::TimeController()
+    : curveMultiplierForSlowDownFactor(engine::Curve::EaseInOut(0.0f, 1.0f, 1.0f, 0.0f)),
+      curveMultiplierForRestoreFactor(engine::Curve::EaseInOut(0.0f, 0.0f, 1.0f, 1.0f)) {}
+
+void TimeController::OnCreate() {
+  // A later copy removes itself; the kept instance's start values are those of the first creation.
+  engine::single_instance::FirstWinsAndSurvives(Instance, *this);
+  const engine::Time& time = GetEngine().GetTime();
+  m_InitialTimeScaleOnGameStart = time.TimeScale();
+  m_AbsoluteTimeScale = m_InitialTimeScaleOnGameStart;
+  m_InitialFixedDeltaTimeOnGameStart = time.FixedDelta();
+  SetEnabled(false);
+}
+
+void TimeController::DoSlowMotion(bool fromCurrent, float duration, float factor, const engine::Curve* curve,
+                                  engine::Callback<> onEnd) {
+  factor = engine::math::Clamp(factor, 0.0f, 1.0f);
+  if (curve) {
+    requestCurve_ = *curve;
+    progressiveCurveForTimeBending = &requestCurve_;
+  } else {
+    progressiveCurveForTimeBending = &curveMultiplierForSlowDownFactor;
+  }
+  SetConfiguretionForTimeBending(fromCurrent, duration, factor, std::move(onEnd));
+}
+
+void TimeController::DoFastMotion(bool fromCurrent, float duration, float factor, const engine::Curve* curve,
+                                  engine::Callback<> onEnd) {
+  factor = engine::math::Clamp(factor, 1.0f, 2.0f);
+  if (curve) {
+    requestCurve_ = *curve;
+    progressiveCurveForTimeBending = &requestCurve_;
+  } else {
+    progressiveCurveForTimeBending = &curveMultiplierForRestoreFactor;
+  }
+  SetConfiguretionForTimeBending(fromCurrent, duration, factor, std::move(onEnd));
+}
+
+void TimeController::RestoreToInitialTimeScale(engine::Callback<> onEnd) {
+  progressiveCurveForTimeBending = &curveMultiplierForRestoreFactor;
+  SetConfiguretionForTimeBending(true, defaultDurationForRestore, m_InitialTimeScaleOnGameStart, std::move(onEnd));
+  // Back to the values captured at the first creation (the factor route would square the scale).
+  m_TargetedTimeScale = m_InitialTimeScaleOnGameStart;
+  m_TargetedFixedDeltaTime = m_InitialFixedDeltaTimeOnGameStart;
+}
+
+void TimeController::SetConfiguretionForTimeBending(bool fromCurrent, float duration, float factor,
+                                                    engine::Callback<> onEnd) {
+  if (factor == 0.0f) factor = defaultSlowDownFactor;
+  m_TargetedTimeScale = m_InitialTimeScaleOnGameStart * factor;
+  m_TargetedFixedDeltaTime = m_InitialFixedDeltaTimeOnGameStart * factor;
+  m_DurationForTimeTransation = duration == 0.0f ? defaultDurationForSlowDown : duration;
+  const engine::Time& time = GetEngine().GetTime();
+  m_CurrentTime = static_cast<float>(time.GameTime());
+  m_TimeWhenTransationStart = m_CurrentTime;
+  m_TimeWhenTransationEnd = m_CurrentTime + m_DurationForTimeTransation;
+  if (fromCurrent) {
+    m_InitialTimeScale = time.TimeScale();
+    m_InitialFixedDeltaTime = time.FixedDelta();
+  } else {
+    m_InitialTimeScale = m_InitialTimeScaleOnGameStart;
+    m_InitialFixedDeltaTime = m_InitialFixedDeltaTimeOnGameStart;
+  }
+  // Set up directly, before any request chose a curve: the restore curve.
+  if (!progressiveCurveForTimeBending) progressiveCurveForTimeBending = &curveMultiplierForRestoreFactor;
+  OnTimeTransationEnd = std::move(onEnd);
+  SetEnabled(true);
+}
+
+float TimeController::GetAbsoluteDeltaTime() const {
+  const engine::Time& time = GetEngine().GetTime();
+  // At scale 0 the game delta carries no time: the real delta is the answer.
+  if (m_AbsoluteTimeScale <= 0.0f) return time.RealDelta();
+  return time.GameDelta() * (1.0f / m_AbsoluteTimeScale);
+}
+
+void TimeController::ApplyBlend(float progress) {
+  engine::Time& time = GetEngine().GetTime();
+  const float c = engine::math::Clamp01(progressiveCurveForTimeBending->Evaluate(progress));
+  const float scale = m_InitialTimeScale + (m_TargetedTimeScale - m_InitialTimeScale) * c;
+  m_AbsoluteTimeScale = scale;
+  time.SetTimeScale(scale);
+  const float c2 = engine::math::Clamp01(progressiveCurveForTimeBending->Evaluate(progress));
+  time.SetFixedDelta(m_InitialFixedDeltaTime + (m_TargetedFixedDeltaTime - m_InitialFixedDeltaTime) * c2);
+}
+
+void TimeController::OnUpdate() {
+  engine::Time& time = GetEngine().GetTime();
+  const float scale = time.TimeScale();
+  m_CurrentTime += scale > 0.0f ? (1.0f / scale) * time.GameDelta() : time.RealDelta();
+  if (m_CurrentTime < m_TimeWhenTransationEnd) {
+    ApplyBlend((m_CurrentTime - m_TimeWhenTransationStart) / m_DurationForTimeTransation);
+    return;
+  }
+  time.SetTimeScale(m_TargetedTimeScale);
+  time.SetFixedDelta(m_TargetedFixedDeltaTime);
+  m_AbsoluteTimeScale = m_TargetedTimeScale;
+  SetEnabled(false);
+  // Not cleared: a request made from inside the callback sets up the next transition.
+  engine::Callback<> onEnd = OnTimeTransationEnd;
+  if (onEnd) onEnd();
+}
+
+}  // namespace com::orvane::gameplay
