@@ -13,8 +13,13 @@ class AssetDatabase::FileContext final : public LoadContext {
  public:
   explicit FileContext(AssetDatabase& db) : db_(db) {}
 
-  void ResolveLater(const nlohmann::json&, const ReferenceWanted& wanted, std::function<void(HandleTarget*)>) override {
+  void ResolveReference(const nlohmann::json&, const ReferenceWanted& wanted,
+                        std::function<void(HandleTarget*)>) override {
     throw LoadError("an asset cannot refer to a scene " + wanted.what);
+  }
+  void ResolveLater(const nlohmann::json&, std::function<HandleTarget*(SceneObject&)>, std::string what,
+                    std::function<void(HandleTarget*)>) override {
+    throw LoadError("an asset cannot refer to a scene " + what);
   }
 
   DataAsset* ResolveAsset(const nlohmann::json& reference, std::type_index) override {
@@ -159,7 +164,7 @@ DataAsset* AssetDatabase::LoadInto(std::string_view name, std::vector<std::strin
         try {
           field->read(asset.get(), it.value(), ctx);
         } catch (const LoadError& e) {
-          fail(typeName + "." + it.key() + e.Field() + ": " + e.what());
+          fail(typeName + "." + it.key() + e.Field() + ": " + e.Message());
         } catch (const std::exception& e) {
           fail(typeName + "." + it.key() + ": " + e.what());
         }

@@ -50,33 +50,61 @@ void FieldCodec<NodeRef>::Read(NodeRef& out, const nlohmann::json& v, LoadContex
   out = NodeRef();
   if (v.is_null()) return;
   NodeRef* field = &out;
-  ctx.ResolveLater(v, ReferenceWanted{"node", {}},
+  ctx.ResolveReference(v, ReferenceWanted{"node", {}},
                    [field](HandleTarget* t) { *field = NodeRef(&static_cast<SceneObject*>(t)->Node()); });
 }
 
-void FieldCodec<Curve>::Read(Curve& out, const nlohmann::json& v, LoadContext& ctx) {
-  if (!v.is_object()) ThrowWrongKind("a curve {\"keys\": [...]}", v);
-  RequireOnlyMembers(v, {"keys"}, "a curve");
-  std::vector<CurveKey> keys;
-  if (auto it = v.find("keys"); it != v.end()) {
-    if (!it->is_array()) ThrowWrongKind("a list of keys", *it);
-    keys.reserve(it->size());
-    for (size_t i = 0; i < it->size(); ++i) {
-      const nlohmann::json& k = (*it)[i];
-      try {
-        if (!k.is_array() || (k.size() != 2 && k.size() != 4))
-          ThrowWrongKind("a key [time, value] or [time, value, inTangent, outTangent]", k);
-        CurveKey key;
-        key.time = ReadNumber(k[0], ctx);
-        key.value = ReadNumber(k[1], ctx);
-        if (k.size() == 4) {
-          key.inTangent = ReadNumber(k[2], ctx);
-          key.outTangent = ReadNumber(k[3], ctx);
+static CurveKey ReadCurveKey(const nlohmann::json& k, LoadContext& ctx) {
+  CurveKey key;
+  if (k.is_array() && (k.size() == 2 || k.size() == 4)) {
+    key.time = ReadNumber(k[0], ctx);
+    key.value = ReadNumber(k[1], ctx);
+    if (k.size() == 4) {
+      key.inTangent = ReadNumber(k[2], ctx);
+      key.outTangent = ReadNumber(k[3], ctx);
+    }
+    return key;
+  }
+  if (k.is_object()) {
+    RequireOnlyMembers(k, {"time", "value", "inTangent", "outTangent"}, "a curve key");
+    if (!k.contains("time") || !k.contains("value")) throw LoadError("a curve key needs \"time\" and \"value\"");
+    float* slots[] = {&key.time, &key.value, &key.inTangent, &key.outTangent};
+    const char* names[] = {"time", "value", "inTangent", "outTangent"};
+    for (size_t i = 0; i < 4; ++i) {
+      if (auto it = k.find(names[i]); it != k.end()) {
+        try {
+          *slots[i] = ReadNumber(*it, ctx);
+        } catch (const LoadError& e) {
+          throw e.Within(std::string(".") + names[i]);
         }
-        keys.push_back(key);
-      } catch (const LoadError& e) {
-        throw e.Within(".keys[" + std::to_string(i) + "]");
       }
+    }
+    return key;
+  }
+  ThrowWrongKind("a key [time, value] or [time, value, inTangent, outTangent]", k);
+}
+
+void FieldCodec<Curve>::Read(Curve& out, const nlohmann::json& v, LoadContext& ctx) {
+  // {"keys": [...]}, or the list of keys alone.
+  const nlohmann::json* list = &v;
+  std::string prefix;
+  if (v.is_object()) {
+    RequireOnlyMembers(v, {"keys"}, "a curve");
+    static const nlohmann::json kNoKeys = nlohmann::json::array();
+    auto it = v.find("keys");
+    list = it == v.end() ? &kNoKeys : &*it;
+    prefix = ".keys";
+  } else if (!v.is_array()) {
+    ThrowWrongKind("a curve {\"keys\": [...]}", v);
+  }
+  if (!list->is_array()) ThrowWrongKind("a list of keys", *list);
+  std::vector<CurveKey> keys;
+  keys.reserve(list->size());
+  for (size_t i = 0; i < list->size(); ++i) {
+    try {
+      keys.push_back(ReadCurveKey((*list)[i], ctx));
+    } catch (const LoadError& e) {
+      throw e.Within(prefix + "[" + std::to_string(i) + "]");
     }
   }
   out.SetKeys(std::move(keys));
@@ -184,7 +212,7 @@ void ReadEventBindings(const nlohmann::json& v, LoadContext& ctx,
       ReferenceWanted target{component, [wanted](Component& c) -> HandleTarget* {
                                return std::type_index(typeid(c)) == wanted ? &c : nullptr;
                              }};
-      ctx.ResolveLater(entry["target"], target, [bind, m, arg](HandleTarget* t) { bind(t, *m, arg.get()); });
+      ctx.ResolveReference(entry["target"], target, [bind, m, arg](HandleTarget* t) { bind(t, *m, arg.get()); });
     } catch (const LoadError& e) {
       throw e.Within("[" + std::to_string(i) + "]");
     }

@@ -304,7 +304,7 @@ struct FieldCodec<Ref<T>> {
         wanted.what = label;
         wanted.fromComponent = [](Component& c) -> HandleTarget* { return dynamic_cast<T*>(&c); };
       }
-      ctx.ResolveLater(v, wanted, [field](HandleTarget* t) { *field = static_cast<T*>(t); });
+      ctx.ResolveReference(v, wanted, [field](HandleTarget* t) { *field = static_cast<T*>(t); });
     }
   }
   static nlohmann::json Write(const Ref<T>& r) {
@@ -327,7 +327,8 @@ struct FieldCodec<NodeRef> {
 };
 
 // {"keys": [[time, value, inTangent, outTangent], ...]}; a tangent may be "inf" (a step). A key of
-// two numbers has flat tangents.
+// two numbers has flat tangents. Also read: the list of keys alone, and keys written as
+// {"time": t, "value": v, "inTangent": i, "outTangent": o} (tangents optional).
 template <>
 struct FieldCodec<Curve> {
   static constexpr bool kHasReferences = false;

@@ -34,7 +34,11 @@ bool OneOf(std::string_view key, const std::string_view (&keys)[N]) {
 // Node values (transforms) are read with the field codecs; they hold no references.
 class NoReferences final : public LoadContext {
  public:
-  void ResolveLater(const json&, const ReferenceWanted&, std::function<void(HandleTarget*)>) override {
+  void ResolveReference(const json&, const ReferenceWanted&, std::function<void(HandleTarget*)>) override {
+    throw LoadError("a reference is not allowed here");
+  }
+  void ResolveLater(const json&, std::function<HandleTarget*(SceneObject&)>, std::string,
+                    std::function<void(HandleTarget*)>) override {
     throw LoadError("a reference is not allowed here");
   }
   DataAsset* ResolveAsset(const json&, std::type_index) override { throw LoadError("an asset is not allowed here"); }
@@ -97,8 +101,23 @@ class Reader::FieldContext final : public LoadContext {
  public:
   FieldContext(Reader& reader, int object) : r_(reader), object_(object) {}
 
-  void ResolveLater(const json& reference, const ReferenceWanted& wanted,
+  // A codec that picks its target on the live object: the object is checked now, the pick when
+  // the scene is created.
+  void ResolveLater(const json& reference, std::function<HandleTarget*(SceneObject&)> pick, std::string what,
                     std::function<void(HandleTarget*)> set) override {
+    const int scope = r_.out_.objects[static_cast<size_t>(object_)].scope;
+    const Target t = r_.Resolve(reference, scope);
+    const std::string path = r_.out_.objects[static_cast<size_t>(t.object)].path;
+    r_.out_.objectReferences.push_back(
+        {object_, t.object, [pick = std::move(pick), set = std::move(set), what, path](HandleTarget* target) {
+           HandleTarget* picked = pick(*static_cast<SceneObject*>(target));
+           if (!picked) throw LoadError(path + " has no " + what);
+           set(picked);
+         }});
+  }
+
+  void ResolveReference(const json& reference, const ReferenceWanted& wanted,
+                        std::function<void(HandleTarget*)> set) override {
     const int scope = r_.out_.objects[static_cast<size_t>(object_)].scope;
     const Target t = r_.Resolve(reference, scope);
     SceneObjectDesc& target = r_.out_.objects[static_cast<size_t>(t.object)];
@@ -343,7 +362,7 @@ int Reader::AddPlain(const json& node, int parent, int scope, const std::string&
         throw LoadError("unknown key");
       }
     } catch (const LoadError& e) {
-      sink_.Report(label, key + e.Field(), e.what());
+      sink_.Report(label, key + e.Field(), e.Message());
     }
   }
   if (!id.empty()) AddId(scope, id, index, label);
@@ -466,7 +485,7 @@ void Reader::ReadFields(int object, int component) {
     try {
       desc->read(c.instance.get(), it.value(), ctx);
     } catch (const LoadError& e) {
-      Report(object, field() + e.Field(), e.what());
+      Report(object, field() + e.Field(), e.Message());
     } catch (const std::exception& e) {
       Report(object, field(), e.what());
     }

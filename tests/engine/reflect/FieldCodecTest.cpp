@@ -13,7 +13,8 @@ using nlohmann::json;
 // Plain values need no loader.
 class NoLoader final : public LoadContext {
  public:
-  void ResolveLater(const json&, const ReferenceWanted&, std::function<void(HandleTarget*)>) override {
+  void ResolveLater(const json&, std::function<HandleTarget*(SceneObject&)>, std::string,
+                    std::function<void(HandleTarget*)>) override {
     throw LoadError("no references here");
   }
   DataAsset* ResolveAsset(const json&, std::type_index) override { throw LoadError("no assets here"); }
@@ -26,7 +27,7 @@ std::string ReadError(const json& v) {
   try {
     FieldCodec<T>::Read(out, v, ctx);
   } catch (const LoadError& e) {
-    return e.Field() + (e.Field().empty() ? "" : ": ") + e.what();
+    return e.what();
   }
   return {};
 }
@@ -88,10 +89,18 @@ TEST(FieldCodec, CurvesReadTheirKeysAndWriteThemBack) {
   EXPECT_EQ(Read<Curve>(FieldCodec<Curve>::Write(c)).Keys(), c.Keys());
   EXPECT_EQ(Read<Curve>(json::object()).Length(), 0);
   EXPECT_EQ(ReadError<Curve>(json::parse(R"({"keys": [[0, 1], [1, 2, 3]]})")),
-            ".keys[1]: expected a key [time, value] or [time, value, inTangent, outTangent], found a list");
-  EXPECT_EQ(ReadError<Curve>(json::parse(R"({"keys": [[0, "up"]]})")), ".keys[0]: expected a number, found a string");
+            "keys[1]: expected a key [time, value] or [time, value, inTangent, outTangent], found a list");
+  EXPECT_EQ(ReadError<Curve>(json::parse(R"({"keys": [[0, "up"]]})")), "keys[0]: expected a number, found a string");
   EXPECT_EQ(ReadError<Curve>(json::parse(R"({"key": []})")), "a curve has no member \"key\"");
-  EXPECT_EQ(ReadError<Curve>(json::array()), "expected a curve {\"keys\": [...]}, found a list");
+  EXPECT_EQ(ReadError<Curve>("linear"), "expected a curve {\"keys\": [...]}, found a string");
+
+  // The key list alone, with keys as objects, reads the same curve.
+  const Curve listed = Read<Curve>(json::parse(
+      R"([{"time": 0, "value": 2, "inTangent": "inf", "outTangent": "-inf"}, {"time": 1, "value": 5}])"));
+  EXPECT_EQ(listed.Keys(), c.Keys());
+  EXPECT_EQ(ReadError<Curve>(json::parse(R"([{"time": 0}])")), "[0]: a curve key needs \"time\" and \"value\"");
+  EXPECT_EQ(ReadError<Curve>(json::parse(R"([{"time": 0, "value": "x"}])")),
+            "[0].value: expected a number, found a string");
 }
 
 TEST(FieldCodec, GradientsReadTheirKeysAndWriteThemBack) {
@@ -102,9 +111,9 @@ TEST(FieldCodec, GradientsReadTheirKeysAndWriteThemBack) {
   const Gradient back = Read<Gradient>(FieldCodec<Gradient>::Write(g));
   EXPECT_EQ(back.ColorKeys(), g.ColorKeys());
   EXPECT_EQ(ReadError<Gradient>(json::parse(R"({"alphaKeys": [[0, 1, 2]]})")),
-            ".alphaKeys[0]: expected an alpha key [time, alpha], found a list");
+            "alphaKeys[0]: expected an alpha key [time, alpha], found a list");
   EXPECT_EQ(ReadError<Gradient>(json::parse(R"({"colorKeys": [[0, "red"]]})")),
-            ".colorKeys[0]: expected a colour \"#RRGGBB\" or \"#RRGGBBAA\", found \"red\"");
+            "colorKeys[0]: expected a colour \"#RRGGBB\" or \"#RRGGBBAA\", found \"red\"");
 }
 
 enum class CodecMood { Calm = 0, Angry = 5 };
@@ -125,7 +134,7 @@ TEST(FieldCodec, EnumsReadByNameOrNumberAndRecordsNameTheirInnerField) {
   EXPECT_EQ(ReadError<CodecMood>(3), "3 is not a value of CodecMood");
   EXPECT_EQ(FieldCodec<CodecMood>::Write(CodecMood::Angry), json("Angry"));
   EXPECT_EQ(ReadError<CodecRecord>(json::parse(R"({"moods": ["Calm", "Sad"]})")),
-            ".moods[1]: \"Sad\" is not a value of CodecMood");
+            "moods[1]: \"Sad\" is not a value of CodecMood");
   EXPECT_EQ(ReadError<CodecRecord>(json::parse(R"({"b": 1})")), "CodecRecord has no field \"b\"");
   const CodecRecord r = Read<CodecRecord>(json::parse(R"({"moods": ["Angry"]})"));
   EXPECT_EQ(r.a, 1) << "a field left out keeps its default";
