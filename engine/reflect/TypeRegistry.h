@@ -152,11 +152,12 @@ class TypeBuilder {
       d.argType = typeid(Arg);
       d.bindPlain = [method, name](HandleTarget* target, const nlohmann::json* fixed, LoadContext& ctx) {
         if (!fixed) throw LoadError(std::string("method ") + name + " needs an argument");
-        Arg value{};
-        FieldCodec<Arg>::Read(value, *fixed, ctx);
+        // On the heap: a reference inside the argument may be filled in after this returns.
+        auto value = std::make_shared<Arg>();
+        FieldCodec<Arg>::Read(*value, *fixed, ctx);
         Ref<T> ref(static_cast<T*>(target));
         return Callback<>::FromCallable([ref, method, value] {
-          if (T* t = ref.Get()) (t->*method)(value);
+          if (T* t = ref.Get()) (t->*method)(*value);
         }, target);
       };
       d.bindEventArg = [method](HandleTarget* target) {
