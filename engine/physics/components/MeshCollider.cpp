@@ -15,6 +15,8 @@ const RegisterComponent<MeshCollider> kMeshColliderType{"MeshCollider", [](auto&
 }  // namespace
 
 bool MeshCollider::MakeShape(Vec3 scale, PhysicsShape& shape) const {
+  // Not filled in yet (made in code, its arrays set after it was added): no body until Rebuild.
+  if (triangles.empty()) return false;
   std::vector<Vec3> scaled;
   scaled.reserve(vertices.size());
   for (Vec3 v : vertices) scaled.push_back(Vec3::Scale(v, scale));

@@ -90,17 +90,6 @@ void Physics::Apply(const PhysicsSettings& settings) {
   }
 }
 
-void Physics::SceneLoaded(int sceneId) {
-  // Layer names may have been set after the settings' enabled hook ran; the scene's last enabled
-  // settings win.
-  const PhysicsSettings* chosen = nullptr;
-  for (const auto& object : engine_.Objects()) {
-    if (object->Scene() != sceneId || !object->ActiveInHierarchy() || object->IsDestroyPending()) continue;
-    if (const auto* s = object->GetComponent<PhysicsSettings>(); s && s->IsActiveAndEnabled()) chosen = s;
-  }
-  if (chosen) Apply(*chosen);
-}
-
 // ---- casts ----
 
 bool Physics::FillHit(const RaycastResult& result, RayHit& hit) const {

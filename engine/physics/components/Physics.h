@@ -83,7 +83,6 @@ class Physics final : public EngineSystem {
 
   void FixedStep(float h) override;
   void ObjectDestroyed(SceneObject& object) override;
-  void SceneLoaded(int sceneId) override;
 
   // Used by colliders and rigidbodies.
   void CreateBody(Collider& collider);

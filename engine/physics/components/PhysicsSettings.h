@@ -1,7 +1,8 @@
 #pragma once
 // A scene's physics settings: gravity and the layer pairs that never collide, named by layer (the
-// scene's layer names). Applied to the Physics service when the scene has loaded and whenever the
-// component is enabled; a scene without one keeps the settings in force.
+// scene's layer names, which a scene file sets before its objects are made). Applied to the
+// Physics service when enabled, that is when its scene loads; every pair it does not name collides.
+// A scene without one keeps the settings in force.
 
 #include <string>
 #include <vector>
