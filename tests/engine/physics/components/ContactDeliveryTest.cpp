@@ -123,11 +123,14 @@ TEST(ContactDelivery, AnObjectDestroyedOrDeactivatedByTheOtherSidesHookGetsNothi
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     TriggerScene s;
-    // The zone was made first, so it hears of the pair first.
+    // The zone was made first, so it hears of the pair first. (Counted outside the ball, which
+    // may be gone by the end.)
+    int ballHeard = 0;
+    s.ballLog->onContact = [&](ContactRecorder&) { ++ballHeard; };
     s.zoneLog->onContact = [&](ContactRecorder&) { c.act(s.engine, s.ball); };
     s.engine.RunFrames(90);
     EXPECT_EQ(s.zoneLog->entries.size(), 1u);
-    EXPECT_TRUE(s.ballLog->entries.empty());
+    EXPECT_EQ(ballHeard, 0);
   }
 }
 
