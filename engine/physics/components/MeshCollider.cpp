@@ -1,6 +1,11 @@
 #include "engine/physics/components/MeshCollider.h"
 
+#include <span>
+
 #include "engine/log/Log.h"
+#include "engine/mesh/Mesh.h"
+#include "engine/mesh/MeshFilter.h"
+#include "engine/object/SceneObject.h"
 #include "engine/reflect/TypeRegistry.h"
 
 namespace engine {
@@ -14,22 +19,37 @@ const RegisterComponent<MeshCollider> kMeshColliderType{"MeshCollider", [](auto&
 
 }  // namespace
 
+void MeshCollider::SetSharedMesh(std::shared_ptr<const Mesh> mesh) {
+  mesh_ = std::move(mesh);
+  Rebuild();
+}
+
 bool MeshCollider::MakeShape(Vec3 scale, PhysicsShape& shape) const {
-  // Not filled in yet (made in code, its arrays set after it was added): no body until Rebuild.
-  if (triangles.empty()) return false;
+  std::span<const Vec3> points = vertices;
+  std::span<const int> indices = triangles;
+  const Mesh* mesh = mesh_.get();
+  if (!mesh && indices.empty()) {
+    if (const auto* filter = Object().GetComponent<MeshFilter>()) mesh = filter->GetMesh();
+  }
+  if (mesh) {
+    points = mesh->Vertices();
+    indices = mesh->Triangles();
+  }
+  // Nothing to collide with yet (arrays filled after the collider was added): no body until Rebuild.
+  if (indices.empty()) return false;
   std::vector<Vec3> scaled;
-  scaled.reserve(vertices.size());
-  for (Vec3 v : vertices) scaled.push_back(Vec3::Scale(v, scale));
-  std::vector<uint32_t> indices;
-  indices.reserve(triangles.size());
-  for (int i : triangles) {
+  scaled.reserve(points.size());
+  for (Vec3 v : points) scaled.push_back(Vec3::Scale(v, scale));
+  std::vector<uint32_t> unsignedIndices;
+  unsignedIndices.reserve(indices.size());
+  for (int i : indices) {
     if (i < 0) {
       Log::Warning("MeshCollider on " + Object().Name() + ": a triangle index is negative");
       return false;
     }
-    indices.push_back(static_cast<uint32_t>(i));
+    unsignedIndices.push_back(static_cast<uint32_t>(i));
   }
-  shape = PhysicsShape::TriangleMesh(std::move(scaled), std::move(indices));
+  shape = PhysicsShape::TriangleMesh(std::move(scaled), std::move(unsignedIndices));
   return true;
 }
 

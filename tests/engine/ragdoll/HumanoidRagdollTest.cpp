@@ -45,7 +45,7 @@ TEST(HumanoidRagdoll, StandsStillWithoutPushingItselfApartOrFallingThroughTheFlo
   s.engine.RunFrames(120);
   EXPECT_LT(s.rig->MeanPositionError(), 0.005f);
   const float head = s.Part("Head").Node().Position().y;
-  EXPECT_NEAR(head, 1.53f, 0.01f);
+  EXPECT_NEAR(head, 1.57f, 0.01f);
 }
 
 TEST(HumanoidRagdoll, HeightScalesTheBodyAndPartsTakeTheGivenLayerAndTag) {
@@ -62,7 +62,7 @@ TEST(HumanoidRagdoll, HeightScalesTheBodyAndPartsTakeTheGivenLayerAndTag) {
   RagdollRig* rig = root.GetComponent<RagdollRig>();
   ASSERT_NE(rig, nullptr);
   const Muscle& head = *rig->FindMuscle("Head");
-  EXPECT_NEAR(head.rigidbody->Node().Position().y, 1.53f * 1.5f, 1e-4f);
+  EXPECT_NEAR(head.rigidbody->Node().Position().y, 1.57f * 1.5f, 1e-4f);
   EXPECT_EQ(head.rigidbody->Object().Layer(), 10);
   EXPECT_EQ(head.rigidbody->Object().Tag(), "Boss");
   LayerTable::Reset();
