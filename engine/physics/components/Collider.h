@@ -4,7 +4,8 @@
 //
 // Which kind of body:
 // - the first collider of an object with a Rigidbody carries that rigidbody: dynamic, or
-//   kinematic while `isKinematic`; a dynamic body moves its node after each step;
+//   kinematic while `isKinematic`; a dynamic body moves its node after each step (its node moved
+//   by hand is overwritten at the next step: use Rigidbody::Teleport);
 // - every other collider of an object with a Rigidbody is kinematic and follows its node;
 // - a collider without a Rigidbody starts static. The first time its node is found moved at a
 //   step (a child of a walking root, a glove carried by an animation) its body becomes kinematic
