@@ -1,0 +1,23 @@
+#include "core/LayerVariable.h"
+
+#include "engine/object/LayerTable.h"
+#include "engine/reflect/TypeRegistry.h"
+
+namespace com::orvane::core {
+
+int LayerVariable::Value() const { return engine::LayerTable::NameToLayer(layerName_); }
+
+struct LayerVariableFields {
+  static void Describe(engine::TypeBuilder<LayerVariable>& t) {
+    t.Field("_layerName", &LayerVariable::layerName_);
+    t.Method("SetValue", &LayerVariable::SetValue);
+  }
+};
+
+namespace {
+
+const engine::RegisterAsset<LayerVariable> kLayerVariableType{
+    "LayerVariable", [](auto& t) { LayerVariableFields::Describe(t); }};
+
+}  // namespace
+}  // namespace com::orvane::core

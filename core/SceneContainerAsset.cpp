@@ -1,0 +1,12 @@
+#include "core/SceneContainerAsset.h"
+
+#include "engine/reflect/TypeRegistry.h"
+
+namespace com::orvane::core {
+namespace {
+
+const engine::RegisterAsset<SceneContainerAsset> kSceneContainerAssetType{
+    "SceneContainerAsset", [](auto& t) { t.Field("listOfScene", &SceneContainerAsset::listOfScene); }};
+
+}  // namespace
+}  // namespace com::orvane::core
