@@ -5,6 +5,10 @@
 #include "engine/object/Component.h"
 #include "engine/object/Handle.h"
 
+namespace engine {
+class Analytics;
+}
+
 class PellKitManager final : public engine::ComponentOf<PellKitManager> {
  public:
   static inline engine::Ref<PellKitManager> Instance;
@@ -15,5 +19,8 @@ class PellKitManager final : public engine::ComponentOf<PellKitManager> {
   void OnCreate() override;
 
  private:
+  // The engine's analytics service; logs once when it is missing.
+  engine::Analytics* Service();
+
   bool warnedNoAnalytics_ = false;
 };
