@@ -16,9 +16,12 @@ template <class... Args>
 class Callback {
  public:
   Callback() = default;
+  Callback(std::nullptr_t) {}
 
   // A free function.
-  Callback(void (*fn)(Args...)) : call_([fn](Args... a) { fn(a...); }) {
+  Callback(void (*fn)(Args...)) {
+    if (!fn) return;  // a null function is an empty callback, never called
+    call_ = [fn](Args... a) { fn(a...); };
     std::memcpy(identity_, &fn, sizeof(fn));
     kind_ = &KindTag<void (*)(Args...)>;
   }

@@ -1,0 +1,50 @@
+#pragma once
+// Builds the nav mesh from the scene's NavMeshSources when a scene loads and walks the NavAgents:
+// after routines each frame, the crowd advances by the game delta and agents' nodes follow it.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/EngineSystem.h"
+#include "engine/navigation/NavCrowd.h"
+#include "engine/navigation/NavMesh.h"
+#include "engine/navigation/NavMeshBuildSettings.h"
+#include "engine/object/Handle.h"
+
+namespace engine {
+
+class Engine;
+class NavAgent;
+
+class NavigationSystem final : public EngineSystem {
+ public:
+  static NavigationSystem& Install(Engine& engine, NavMeshBuildSettings settings = {});
+  static NavigationSystem* Of(const Engine& engine);
+
+  NavigationSystem(Engine& engine, NavMeshBuildSettings settings);
+  ~NavigationSystem() override;
+
+  // Rebuilds the mesh from every active source now; agents rejoin at their positions.
+  bool Rebuild();
+  const NavMesh* Mesh() const { return mesh_.get(); }
+  NavCrowd* Crowd() { return crowd_.get(); }
+  const std::string& LastError() const { return lastError_; }
+
+  void Advance(float gameDelta) override;
+  void SceneLoaded(int sceneId) override;
+
+  // Agents announce themselves while enabled.
+  void AddAgent(NavAgent& agent);
+  void RemoveAgent(NavAgent& agent);
+
+ private:
+  Engine& engine_;
+  NavMeshBuildSettings settings_;
+  std::unique_ptr<NavMesh> mesh_;
+  std::unique_ptr<NavCrowd> crowd_;
+  std::vector<Ref<NavAgent>> agents_;
+  std::string lastError_;
+};
+
+}  // namespace engine
