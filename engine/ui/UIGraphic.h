@@ -1,0 +1,16 @@
+#pragma once
+// What UiSystem asks of anything drawn on a UI element (images and labels): its colour and whether
+// it takes touches. Implemented next to the component base, like PointerHandler.
+
+#include "engine/math/Color.h"
+
+namespace engine {
+
+class UIGraphic {
+ public:
+  virtual ~UIGraphic() = default;
+  virtual Color GraphicColor() const = 0;
+  virtual bool IsRaycastTarget() const = 0;
+};
+
+}  // namespace engine

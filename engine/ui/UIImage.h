@@ -1,0 +1,34 @@
+#pragma once
+// A picture on a UI element (a panel, an icon, a fill bar), drawn on its object's UIRect while the
+// component is enabled. A filled image shows DisplayedFill() of itself along `fillMethod`.
+
+#include <string>
+
+#include "engine/math/Color.h"
+#include "engine/object/Component.h"
+#include "engine/ui/UIGraphic.h"
+
+namespace engine {
+
+enum class UIImageType { Simple, Filled };
+enum class UIFillMethod { Horizontal, Vertical, Radial360 };
+
+class UIImage final : public ComponentOf<UIImage>, public UIGraphic {
+ public:
+  Color color = Color::White();
+  std::string sprite;  // name of the sprite; empty draws a plain rectangle of `color`
+  UIImageType type = UIImageType::Simple;
+  UIFillMethod fillMethod = UIFillMethod::Horizontal;
+  // Horizontal: 0 fills from the left, 1 from the right; vertical: 0 from the bottom, 1 from the
+  // top; radial: the starting edge, 0 bottom, 1 right, 2 top, 3 left.
+  int fillOrigin = 0;
+  float fillAmount = 1.0f;  // kept as set; shown within 0..1
+  bool raycastTarget = true;
+
+  float DisplayedFill() const;
+
+  Color GraphicColor() const override { return color; }
+  bool IsRaycastTarget() const override { return raycastTarget; }
+};
+
+}  // namespace engine

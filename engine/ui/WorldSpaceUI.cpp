@@ -1,0 +1,64 @@
+#include "engine/ui/WorldSpaceUI.h"
+
+#include "engine/camera/Camera.h"
+#include "engine/core/Engine.h"
+#include "engine/object/SceneNode.h"
+#include "engine/object/SceneObject.h"
+#include "engine/reflect/TypeRegistry.h"
+#include "engine/ui/UiSequence.h"
+#include "engine/ui/UiSystem.h"
+
+namespace engine {
+
+const RegisterComponent<WorldSpaceUI> kWorldSpaceUIType{"WorldSpaceUI", [](auto& t) {
+  t.Field("target", &WorldSpaceUI::target);
+  t.Field("offset", &WorldSpaceUI::offset);
+  t.Field("camera", &WorldSpaceUI::camera);
+  t.Field("referenceDistance", &WorldSpaceUI::referenceDistance);
+}};
+
+void WorldSpaceUI::OnCreate() { sequence_ = NextUiSequence(); }
+
+void WorldSpaceUI::OnEnable() {
+  Refresh();
+  if (UiSystem* ui = GetEngine().Service<UiSystem>()) ui->AddWorldSpace(*this);
+}
+
+void WorldSpaceUI::OnDisable() {
+  if (UiSystem* ui = GetEngine().Service<UiSystem>()) ui->RemoveWorldSpace(*this);
+}
+
+void WorldSpaceUI::Refresh() {
+  const Camera* cam = camera.Get();
+  if (!cam || !cam->IsActiveAndEnabled()) cam = Camera::Main(GetEngine());
+  if (!cam) {
+    inFront_ = false;
+    depth_ = 0.0f;
+    return;
+  }
+  const SceneNode* t = target.Get();
+  const Vec3 world = (t ? t->Position() : Node().Position()) + offset;
+  const Vec3 s = cam->WorldToScreenPoint(world);
+  screenPoint_ = {s.x, s.y};
+  depth_ = s.z;
+  inFront_ = s.z > cam->nearClipPlane;
+  scale_ = referenceDistance > 0.0f && inFront_ ? referenceDistance / s.z : 1.0f;
+}
+
+bool WorldSpaceUI::IsShown() const { return inFront_ && IsActiveAndEnabled(); }
+
+UILayout WorldSpaceUI::RootLayout(const UIRect* rect) const {
+  UILayout l;
+  l.pivotScreen = screenPoint_;
+  l.scale = {scale_, scale_};
+  l.nodesFollow = false;
+  l.worldSpace = true;
+  l.shown = IsShown();
+  if (rect) {
+    l.size = rect->sizeDelta;
+    l.pivot = rect->pivot;
+  }
+  return l;
+}
+
+}  // namespace engine
