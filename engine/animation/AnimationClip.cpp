@@ -1,0 +1,65 @@
+#include "engine/animation/AnimationClip.h"
+
+#include <algorithm>
+
+#include "engine/reflect/TypeRegistry.h"
+
+namespace engine {
+
+float AnimationClipData::Length() const {
+  float l = length;
+  if (l <= 0.0f) {
+    for (const ClipTrack& t : tracks) {
+      if (!t.keys.empty()) l = std::max(l, t.keys.back().time);
+    }
+    for (const AnimationEvent& e : events) l = std::max(l, e.time);
+  }
+  return std::max(l, 0.001f);
+}
+
+Vec3 SampleKeys(const std::vector<ClipKey>& keys, float t) {
+  if (keys.empty()) return {};
+  if (t <= keys.front().time) return keys.front().value;
+  if (t >= keys.back().time) return keys.back().value;
+  const auto next = std::upper_bound(keys.begin(), keys.end(), t, [](float v, const ClipKey& k) { return v < k.time; });
+  const ClipKey& b = *next;
+  const ClipKey& a = *(next - 1);
+  const float span = b.time - a.time;
+  const float u = span > 0.0f ? (t - a.time) / span : 1.0f;
+  return Vec3::LerpUnclamped(a.value, b.value, u);
+}
+
+const RegisterEnum<ClipProperty> kClipPropertyType{"ClipProperty",
+                                                   {{"LocalPosition", ClipProperty::LocalPosition},
+                                                    {"LocalRotation", ClipProperty::LocalRotation},
+                                                    {"LocalEulerAngles", ClipProperty::LocalEulerAngles},
+                                                    {"LocalScale", ClipProperty::LocalScale}}};
+
+const RegisterRecord<ClipKey> kClipKeyType{"ClipKey", [](auto& t) {
+  t.Field("time", &ClipKey::time);
+  t.Field("value", &ClipKey::value);
+}};
+
+const RegisterRecord<ClipTrack> kClipTrackType{"ClipTrack", [](auto& t) {
+  t.Field("path", &ClipTrack::path);
+  t.Field("property", &ClipTrack::property);
+  t.Field("keys", &ClipTrack::keys);
+}};
+
+const RegisterRecord<AnimationEvent> kAnimationEventType{"AnimationEvent", [](auto& t) {
+  t.Field("time", &AnimationEvent::time);
+  t.Field("method", &AnimationEvent::method);
+  t.Field("arg", &AnimationEvent::arg);
+}};
+
+const RegisterRecord<AnimationClipData> kAnimationClipDataType{"AnimationClipData", [](auto& t) {
+  t.Field("length", &AnimationClipData::length);
+  t.Field("tracks", &AnimationClipData::tracks);
+  t.Field("events", &AnimationClipData::events);
+}};
+
+// Registered after its record, in this file, so that it inherits the record's fields.
+const RegisterAsset<AnimationClip> kAnimationClipType{"AnimationClip",
+                                                      [](auto& t) { t.template Inherit<AnimationClipData>(); }};
+
+}  // namespace engine

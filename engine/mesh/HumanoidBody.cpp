@@ -1,0 +1,66 @@
+#include "engine/mesh/HumanoidBody.h"
+
+#include <memory>
+#include <vector>
+
+#include "engine/core/Engine.h"
+#include "engine/mesh/Affine3.h"
+#include "engine/mesh/SkinnedMeshRenderer.h"
+#include "engine/reflect/TypeRegistry.h"
+
+namespace engine {
+namespace {
+
+SceneNode* DirectChild(const SceneNode& parent, std::string_view name) {
+  for (SceneNode* c : parent.Children()) {
+    if (c->Object().Name() == name && !c->Object().IsDestroyPending()) return c;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+void HumanoidBody::Build() {
+  const auto& layout = HumanoidBones();
+  const float k = height / 1.8f;
+  std::vector<NodeRef> bones(layout.size());
+  std::vector<Affine3> bindPoses(layout.size());
+  for (size_t i = 0; i < layout.size(); ++i) {
+    SceneNode& parent = layout[i].parent < 0 ? Node() : *bones[static_cast<size_t>(layout[i].parent)].Get();
+    SceneNode* bone = DirectChild(parent, layout[i].name);
+    if (!bone) bone = &GetEngine().CreateObject(std::string(layout[i].name), &parent).Node();
+    bone->SetLocalPosition(layout[i].restOffset * k);
+    bone->SetLocalRotation(Quat::Identity());
+    bone->SetLocalScale(Vec3::One());
+    bones[i] = NodeRef(bone);
+    // The renderer sits on the body node, so a bind pose is the inverse of the bone's rest place.
+    bindPoses[i] = Affine3::TRS(HumanoidRestPosition(static_cast<int>(i), height), Quat::Identity(), Vec3::One())
+                       .Inverse();
+  }
+  SkinnedMeshRenderer* renderer = Object().GetComponent<SkinnedMeshRenderer>();
+  if (!renderer) renderer = &Object().AddComponent<SkinnedMeshRenderer>();
+  renderer->bones = std::move(bones);
+  renderer->SetBindPoses(std::move(bindPoses));
+  renderer->color = color;
+  renderer->SetSharedMesh(std::make_shared<Mesh>(BuildHumanoidMesh(height, color)));
+}
+
+SceneNode* HumanoidBody::Bone(HumanoidBone bone) const {
+  const SkinnedMeshRenderer* r = Renderer();
+  const size_t i = static_cast<size_t>(bone);
+  return r && i < r->bones.size() ? r->bones[i].Get() : nullptr;
+}
+
+SceneNode* HumanoidBody::Bone(std::string_view name) const {
+  const int i = HumanoidBoneIndex(name);
+  return i < 0 ? nullptr : Bone(static_cast<HumanoidBone>(i));
+}
+
+SkinnedMeshRenderer* HumanoidBody::Renderer() const { return Object().GetComponent<SkinnedMeshRenderer>(); }
+
+const RegisterComponent<HumanoidBody> kHumanoidBodyType{"HumanoidBody", [](auto& t) {
+  t.Field("height", &HumanoidBody::height);
+  t.Field("color", &HumanoidBody::color);
+}};
+
+}  // namespace engine

@@ -1,0 +1,45 @@
+#include "engine/mesh/ProceduralMesh.h"
+
+#include <memory>
+
+#include "engine/mesh/MeshFilter.h"
+#include "engine/mesh/MeshRenderer.h"
+#include "engine/mesh/PrimitiveMeshes.h"
+#include "engine/object/SceneObject.h"
+#include "engine/reflect/TypeRegistry.h"
+
+namespace engine {
+
+void ProceduralMesh::Rebuild() {
+  Mesh mesh;
+  switch (shape) {
+    case PrimitiveShape::Box: mesh = MakeBoxMesh(size); break;
+    case PrimitiveShape::Sphere: mesh = MakeSphereMesh(radius, segments, segments * 3 / 4); break;
+    case PrimitiveShape::Capsule: mesh = MakeCapsuleMesh(radius, height, segments, segments / 2); break;
+    case PrimitiveShape::Plane: mesh = MakePlaneMesh({size.x, size.z}); break;
+  }
+  SceneObject& o = Object();
+  MeshFilter* filter = o.GetComponent<MeshFilter>();
+  if (!filter) filter = &o.AddComponent<MeshFilter>();
+  filter->SetSharedMesh(std::make_shared<Mesh>(std::move(mesh)));
+  MeshRenderer* renderer = o.GetComponent<MeshRenderer>();
+  if (!renderer) renderer = &o.AddComponent<MeshRenderer>();
+  renderer->color = color;
+}
+
+const RegisterEnum<PrimitiveShape> kPrimitiveShapeType{"PrimitiveShape",
+                                                       {{"Box", PrimitiveShape::Box},
+                                                        {"Sphere", PrimitiveShape::Sphere},
+                                                        {"Capsule", PrimitiveShape::Capsule},
+                                                        {"Plane", PrimitiveShape::Plane}}};
+
+const RegisterComponent<ProceduralMesh> kProceduralMeshType{"ProceduralMesh", [](auto& t) {
+  t.Field("shape", &ProceduralMesh::shape);
+  t.Field("size", &ProceduralMesh::size);
+  t.Field("radius", &ProceduralMesh::radius);
+  t.Field("height", &ProceduralMesh::height);
+  t.Field("segments", &ProceduralMesh::segments);
+  t.Field("color", &ProceduralMesh::color);
+}};
+
+}  // namespace engine
