@@ -3,6 +3,7 @@
 // are screen pixels, origin bottom-left, passed as (x, y, 0).
 
 #include "engine/callback/CallbackList.h"
+#include "engine/input/Touch.h"
 #include "engine/math/Vec3.h"
 #include "engine/object/Component.h"
 #include "engine/object/Handle.h"
@@ -25,4 +26,5 @@ class TouchGM final : public engine::ComponentOf<TouchGM> {
 
  private:
   bool m_IsTouchControllerRunning = false;
+  engine::Touch m_ActiveTouch;
 };
