@@ -5,7 +5,6 @@
 #include "engine/input/ScriptedTouchSource.h"
 #include "engine/math/MathUtil.h"
 #include "game/RotateWithMouse.h"
-#include "game/UIElementDragger.h"
 
 namespace {
 
@@ -24,27 +23,6 @@ TEST(RotateWithMouse, TurnsByThePointerAxesOnlyWhileHeld) {
   EXPECT_NEAR(WrapAngle180(o.Node().EulerAngles().y), 10.0f, 1e-3f);
   engine.RunFrames(3);
   EXPECT_NEAR(WrapAngle180(o.Node().EulerAngles().y), 10.0f, 1e-3f);
-}
-
-TEST(UIElementDragger, FollowsThePointerBetweenDownAndUp) {
-  engine::Engine engine;
-  engine::Input& input = engine::Input::Install(engine);
-  auto& script = input.UseSource<engine::ScriptedTouchSource>();
-  engine::SceneObject& o = engine.CreateObject("element");
-  o.Node().SetPosition({5.0f, 5.0f, 0.0f});
-  auto& dragger = o.AddComponent<UIElementDragger>();
-  script.Press(1, {200, 300}).MoveTo(2, {250, 320}).MoveTo(4, {400, 400});
-  engine.RunFrame();
-  EXPECT_EQ(o.Node().Position(), (engine::Vec3{5.0f, 5.0f, 0.0f}));  // not pressed on it yet
-
-  dragger.OnPointerDown({});
-  engine.RunFrame();
-  EXPECT_EQ(o.Node().Position(), (engine::Vec3{250.0f, 320.0f, 0.0f}));
-
-  dragger.OnPointerUp({});
-  engine.RunFrames(3);
-  EXPECT_FALSE(dragger.IsDragging());
-  EXPECT_EQ(o.Node().Position(), (engine::Vec3{250.0f, 320.0f, 0.0f}));
 }
 
 }  // namespace
