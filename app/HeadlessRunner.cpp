@@ -4,7 +4,7 @@
 #include <cstdio>
 
 #include "app/DemoScene.h"
-#include "engine/app/Application.h"
+#include "app/RunServices.h"
 #include "engine/core/Engine.h"
 #include "engine/log/Log.h"
 #include "engine/settings/DataFolder.h"
@@ -22,10 +22,12 @@ int Run(const RunnerOptions& options) {
   }
 
   engine::Engine engine;
-  engine::ApplicationOptions appOptions;
-  appOptions.dataFolder = options.dataDir.empty() ? engine::DefaultDataFolder() : options.dataDir;
-  appOptions.seed = options.seed;
-  engine::Application::Install(engine, appOptions);
+  RunServicesOptions services;
+  services.dataFolder = options.dataDir.empty() ? engine::DefaultDataFolder() : options.dataDir;
+  services.seed = options.seed;
+  services.screenWidth = options.screenWidth;
+  services.screenHeight = options.screenHeight;
+  InstallRunServices(engine, services);
   RegisterDemoScene(engine);
 
   const std::string scene = options.scene.empty() ? "Demo" : options.scene;

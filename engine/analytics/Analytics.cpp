@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -57,11 +58,13 @@ void Analytics::Send(const char* event, int level, std::optional<int> score) {
   e.event = event;
   e.level = level;
   e.score = score;
+  double t = 0.0;
   if (options_.clock) {
-    e.time = options_.clock();
+    t = options_.clock();
   } else if (const Engine* engine = Engine::Current()) {
-    e.time = engine->GetTime().GameTime();
+    t = engine->GetTime().GameTime();
   }
+  e.time = std::round(t * 1000.0) / 1000.0;  // as stored, so the run's list matches the log
   e.run = options_.runId;
   events_.push_back(e);
   if (!path_.empty()) Append(e);

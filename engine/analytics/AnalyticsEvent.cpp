@@ -1,7 +1,5 @@
 #include "engine/analytics/AnalyticsEvent.h"
 
-#include <cmath>
-
 #include <nlohmann/json.hpp>
 
 namespace engine {
@@ -11,7 +9,7 @@ std::string EncodeAnalyticsEvent(const AnalyticsEvent& e) {
   j["event"] = e.event;
   j["level"] = e.level;
   j["score"] = e.score ? nlohmann::ordered_json(*e.score) : nlohmann::ordered_json(nullptr);
-  j["time"] = std::round(e.time * 1000.0) / 1000.0;  // milliseconds are plenty
+  j["time"] = e.time;
   j["run"] = e.run;
   return j.dump();
 }

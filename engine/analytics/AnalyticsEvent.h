@@ -13,7 +13,7 @@ struct AnalyticsEvent {
   std::string event;  // "level_started" or "level_completed"
   int level = 0;
   std::optional<int> score;
-  double time = 0.0;
+  double time = 0.0;  // game seconds, to the millisecond
   std::string run;
 
   bool operator==(const AnalyticsEvent&) const = default;

@@ -86,8 +86,9 @@ void Animator::BindNow() {
     t.to = FindState(g.states, def.to);
     t.from = def.anyState ? -1 : FindState(g.states, def.from);
     if (t.to < 0 || (!def.anyState && t.from < 0)) {
-      Log::Warning("Animator on " + owner + ": transition " + (def.anyState ? std::string("from any state") : def.from) +
-                   " -> " + def.to + " names a state that does not exist");
+      Log::Warning("Animator on " + owner + ": transition " +
+                   (def.anyState ? std::string("from any state") : def.from) + " -> " + def.to +
+                   " names a state that does not exist");
       continue;
     }
     bool ok = true;

@@ -7,6 +7,13 @@
 // Parameters are addressed by name or by the id StringToHash(name) gives. A trigger stays set until
 // a transition that tests it starts. The graph is bound to the nodes on first use (the rest pose of
 // every keyed node is taken then); SetGraph, SetController and Rebind bind again.
+//
+// Every node that any clip of the graph keys belongs to the animator: each frame it writes the
+// blended pose to all of them, their rest values where the playing clips do not key them. Key
+// child nodes, not the nodes that components move themselves. Transitions are evaluated before the
+// states advance, so a trigger set in an every-frame hook acts in the same frame. During a blend both
+// states advance and fire their events; events fire after the pose is written, once per pass
+// through their time (at most 8 passes of a looping clip in one frame).
 
 #include <optional>
 #include <string>
@@ -67,7 +74,8 @@ class Animator : public ComponentOf<Animator> {
   // The state being blended to; empty outside a transition.
   std::string_view NextStateName();
   bool IsInTransition();
-  // Time in the current state divided by its clip's length (passes of a looping state add 1 each).
+  // Time in the current state divided by its clip's length: each pass of a looping state adds 1,
+  // and it keeps growing after the end of a state that does not loop.
   float NormalizedTime();
   bool IsInState(std::string_view state) { return CurrentStateName() == state; }
 

@@ -11,13 +11,6 @@ namespace {
 Engine* g_current = nullptr;
 }  // namespace
 
-namespace detail {
-WaitClock& CurrentWaitClock() {
-  static WaitClock clock;
-  return clock;
-}
-}  // namespace detail
-
 Engine::Engine(EngineOptions options) : options_(std::move(options)) {
   if (!options_.clock) options_.clock = std::make_unique<HeadlessClock>();
   previous_ = g_current;
@@ -79,6 +72,13 @@ SceneObject& Engine::CreateObject(std::string name, SceneNode* parent) {
 void Engine::ComponentAttached(Component& c) {
   c.order_ = static_cast<uint32_t>(components_.size());
   components_.push_back(&c);
+  const uint32_t hooks = c.FrameHooks();
+  for (int h = 0; h < kFrameHookCount; ++h) {
+    if (hooks & (1u << h)) {
+      c.hookSlot_[h] = static_cast<uint32_t>(hookLists_[h].size());
+      hookLists_[h].push_back(&c);
+    }
+  }
   // Components added to a live object start at once; in a batch they start with it.
   if (c.object_->registered_ && c.object_->ActiveInHierarchy()) ActivateComponent(c);
 }
@@ -214,6 +214,7 @@ void Engine::DestroySceneObjects() {
 }
 
 void Engine::ProcessDestroys() {
+  if (pendingDestroyObjects_.empty() && pendingDestroyComponents_.empty()) return;
   // Destroyed hooks may destroy more; keep going until nothing is pending.
   while (!pendingDestroyObjects_.empty() || !pendingDestroyComponents_.empty()) {
     std::vector<Component*> comps;
@@ -226,8 +227,7 @@ void Engine::ProcessDestroys() {
       }
       if (c->created_) CallHook(*c, "OnDestroy", [c] { c->OnDestroy(); });
       routines_.StopAllOf(c);
-      components_[c->order_] = nullptr;
-      componentsDirty_ = true;
+      Unlist(*c);
       auto& list = c->object_->components_;
       std::erase_if(list, [c](const std::unique_ptr<Component>& p) { return p.get() == c; });
     }
@@ -254,10 +254,7 @@ void Engine::ProcessDestroys() {
       for (EngineSystem* s : systems_) s->ObjectDestroyed(*o);
     }
     for (SceneObject* o : objs) {
-      for (auto& c : o->components_) {
-        components_[c->order_] = nullptr;
-        componentsDirty_ = true;
-      }
+      for (auto& c : o->components_) Unlist(*c);
       o->node_.DetachFromParent();
       for (SceneNode* child : o->node_.children_) child->parent_ = nullptr;  // destroyed with it
       o->node_.children_.clear();
@@ -267,6 +264,15 @@ void Engine::ProcessDestroys() {
   }
   routines_.CollectOrphans();
   std::erase_if(startQueue_, [](Component* c) { return c == nullptr; });
+}
+
+void Engine::Unlist(Component& c) {
+  components_[c.order_] = nullptr;
+  const uint32_t hooks = c.FrameHooks();
+  for (int h = 0; h < kFrameHookCount; ++h) {
+    if (hooks & (1u << h)) hookLists_[h][c.hookSlot_[h]] = nullptr;
+  }
+  componentsDirty_ = true;
 }
 
 void Engine::CompactComponents() {
@@ -279,6 +285,17 @@ void Engine::CompactComponents() {
     }
   }
   components_.resize(w);
+  for (int h = 0; h < kFrameHookCount; ++h) {
+    auto& list = hookLists_[h];
+    size_t k = 0;
+    for (size_t r = 0; r < list.size(); ++r) {
+      if (Component* c = list[r]) {
+        c->hookSlot_[h] = static_cast<uint32_t>(k);
+        list[k++] = c;
+      }
+    }
+    list.resize(k);
+  }
   componentsDirty_ = false;
 }
 
@@ -306,6 +323,20 @@ void Engine::ForEachActive(const char* hook, F&& f) {
   }
 }
 
+template <class F>
+void Engine::ForEachWithHook(int list, const char* hook, F&& f) {
+  // Components created during the pass wait for the next frame. The running test reads only the
+  // component itself: OnEnable has run (so it and its object are active), it has started, and it
+  // is not marked for destruction.
+  std::vector<Component*>& components = hookLists_[list];
+  const size_t n = components.size();
+  for (size_t i = 0; i < n; ++i) {
+    Component* c = components[i];
+    if (!c || !c->enableNotified_ || !c->started_ || c->destroyed_) continue;
+    CallHook(*c, hook, [&] { f(*c); });
+  }
+}
+
 void Engine::AdvanceTime() {
   const double real = options_.clock->NextFrameDelta();
   time_.frame_ += 1;
@@ -328,7 +359,7 @@ void Engine::RunFixedSteps() {
     time_.fixedAccumulator_ -= time_.fixedDelta_;
     ++steps;
     time_.inFixedStep_ = true;
-    ForEachActive("OnFixedStep", [](Component& c) { c.OnFixedStep(); });
+    ForEachWithHook(0, "OnFixedStep", [](Component& c) { c.OnFixedStep(); });
     for (EngineSystem* s : systems_) s->FixedStep(time_.fixedDelta_);
     time_.inFixedStep_ = false;
   }
@@ -358,10 +389,10 @@ void Engine::RunFrame() {
   RunFixedSteps();
   for (EngineSystem* s : systems_) s->ReadInput();
   RunFirstFrameHooks();
-  ForEachActive("OnUpdate", [](Component& c) { c.OnUpdate(); });
+  ForEachWithHook(1, "OnUpdate", [](Component& c) { c.OnUpdate(); });
   routines_.ResumeTimed(time_.gameTime_, time_.realTime_, time_.frame_);
   for (EngineSystem* s : systems_) s->Advance(time_.gameDelta_);
-  ForEachActive("OnLateUpdate", [](Component& c) { c.OnLateUpdate(); });
+  ForEachWithHook(2, "OnLateUpdate", [](Component& c) { c.OnLateUpdate(); });
   for (EngineSystem* s : systems_) s->Draw();
   if (overlayEnabled_) ForEachActive("OnOverlay", [](Component& c) { c.OnOverlay(); });
   routines_.ResumeEndOfFrame();

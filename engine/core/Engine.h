@@ -155,11 +155,14 @@ class Engine {
   void RunLateUpdateHooks();
   void RunOverlayHooks();
   void CompactComponents();
+  void Unlist(Component& c);
   void Register(std::unique_ptr<SceneObject> object, SceneNode* parent);
   SceneObject& CloneTree(const SceneObject& original, SceneNode* parent,
                          std::vector<std::pair<const HandleTarget*, HandleTarget*>>& map);
   template <class F>
   void ForEachActive(const char* hook, F&& f);
+  template <class F>
+  void ForEachWithHook(int list, const char* hook, F&& f);
 
   EngineOptions options_;
   std::vector<std::shared_ptr<void>> serviceOrder_;  // destroyed last, newest first
@@ -169,6 +172,7 @@ class Engine {
   SceneManager scenes_;
   std::vector<std::unique_ptr<SceneObject>> objects_;  // creation order
   std::vector<Component*> components_;                 // creation order; null once destroyed
+  std::vector<Component*> hookLists_[kFrameHookCount];  // the same, per per-frame hook
   std::vector<Component*> startQueue_;
   std::vector<SceneObject*> batch_;
   std::vector<SceneObject*> pendingDestroyObjects_;

@@ -119,7 +119,8 @@ void ParticleEffect::Simulate(float dt) {
   if (!looping) emitTime = std::max(0.0f, std::min(dt, duration - cycleTime_));
   cycleTime_ += dt;
   emitDebt_ += emissionRate * emitTime;
-  const int n = static_cast<int>(emitDebt_);
+  // The margin keeps a whole number of particles a cycle despite rounding of the frame deltas.
+  const int n = static_cast<int>(emitDebt_ + 1e-3f);
   emitDebt_ -= static_cast<float>(n);
   Emit(n);
   if (looping && cycleTime_ >= duration && duration > 0.0f) cycleTime_ = std::fmod(cycleTime_, duration);

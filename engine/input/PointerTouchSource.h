@@ -1,7 +1,8 @@
 #pragma once
 // A mouse-like pointer (button and position) reported as touch 0, as a window's mouse or an
 // autopilot drives it. Presses and releases between two polls are kept in order and reported one
-// a frame, so a click shorter than a frame is still seen as Began, then Ended.
+// a frame, so a click shorter than a frame is still seen as Began, then Ended. Positions are screen
+// pixels with the origin at the bottom left (a window flips its mouse's y before passing it on).
 
 #include <array>
 #include <cstdint>

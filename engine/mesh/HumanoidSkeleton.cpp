@@ -68,6 +68,16 @@ int HumanoidBoneIndex(std::string_view name) {
   return -1;
 }
 
+std::string HumanoidBonePath(HumanoidBone bone) {
+  const auto& bones = HumanoidBones();
+  std::string path;
+  for (int b = static_cast<int>(bone); b >= 0; b = bones[static_cast<size_t>(b)].parent) {
+    const std::string_view name = bones[static_cast<size_t>(b)].name;
+    path = path.empty() ? std::string(name) : std::string(name) + "/" + path;
+  }
+  return path;
+}
+
 Vec3 HumanoidRestPosition(int bone, float height) {
   const auto& bones = HumanoidBones();
   Vec3 p;

@@ -12,6 +12,7 @@
 // node sits at the joint where its segment starts (a shoulder, an elbow, a hip, a knee).
 
 #include <array>
+#include <string>
 #include <string_view>
 
 #include "engine/math/Color.h"
@@ -51,6 +52,9 @@ const std::array<HumanoidBoneInfo, kHumanoidBoneCount>& HumanoidBones();
 std::string_view HumanoidBoneName(HumanoidBone bone);
 // The bone's index, or -1 for a name that is not one of the list.
 int HumanoidBoneIndex(std::string_view name);
+// The bone's path of node names below the body node ("Pelvis/Spine/Chest/UpperArm.L"), as clip
+// tracks of an animator on the body node name it.
+std::string HumanoidBonePath(HumanoidBone bone);
 // Rest position of a bone relative to the body node, for a body of the given height.
 Vec3 HumanoidRestPosition(int bone, float height);
 

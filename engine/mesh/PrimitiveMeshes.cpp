@@ -89,7 +89,8 @@ Mesh MakeBoxMesh(Vec3 size) {
 Mesh MakeSphereMesh(float radius, int segments, int rings) {
   rings = std::max(rings, 2);
   std::vector<std::pair<float, float>> lat;
-  for (int r = 0; r <= rings; ++r) lat.emplace_back(math::kPi * static_cast<float>(r) / static_cast<float>(rings), 0.0f);
+  for (int r = 0; r <= rings; ++r)
+    lat.emplace_back(math::kPi * static_cast<float>(r) / static_cast<float>(rings), 0.0f);
   return Revolve("Sphere", radius, lat, segments);
 }
 

@@ -41,11 +41,14 @@ void SkinnedMeshRenderer::Skin() {
   skinnedVertices_.resize(n);
   skinnedNormals_.resize(n);
 
+  Affine3 blended;
   for (size_t v = 0; v < n; ++v) {
-    Affine3 blended = Affine3::Zero();
     const Affine3* m = &root;
-    if (hasWeights) {
+    if (hasWeights && weights[v].weight[0] >= 1.0f && weights[v].bone[0] >= 0 && weights[v].bone[0] < boneCount) {
+      m = &boneMatrices_[static_cast<size_t>(weights[v].bone[0])];  // rigid: the common case
+    } else if (hasWeights) {
       const BoneWeight& bw = weights[v];
+      blended = Affine3::Zero();
       float sum = 0.0f;
       int used = 0;
       int last = -1;

@@ -5,6 +5,8 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <cstdint>
+#include <type_traits>
 #include <typeindex>
 
 #include "engine/object/Handle.h"
@@ -19,6 +21,11 @@ struct Collision;
 struct RoutineId;
 class FrameRoutine;
 class ReferenceMap;
+
+// The per-frame hooks the engine keeps lists for, so a frame visits only components that have them.
+enum FrameHook : uint32_t { kFixedStepHook = 1u << 0, kUpdateHook = 1u << 1, kLateUpdateHook = 1u << 2 };
+inline constexpr int kFrameHookCount = 3;
+inline constexpr uint32_t kAllFrameHooks = kFixedStepHook | kUpdateHook | kLateUpdateHook;
 
 class Component : public HandleTarget {
  public:
@@ -47,6 +54,8 @@ class Component : public HandleTarget {
 
   // A copy of this component for a cloned object (the clone's fields start as this one's).
   virtual std::unique_ptr<Component> CloneComponent() const { return nullptr; }
+  // Which per-frame hooks this type has (all of them unless a subclass knows better).
+  virtual uint32_t FrameHooks() const { return kAllFrameHooks; }
   // After cloning: point references into the original tree at their copies.
   virtual void RemapReferences(const ReferenceMap&) {}
 
@@ -81,17 +90,40 @@ class Component : public HandleTarget {
   bool startQueued_ = false;
   bool destroyed_ = false;       // marked for destruction
   uint32_t order_ = 0;           // index in the engine's creation-ordered list
+  uint32_t hookSlot_[kFrameHookCount] = {};  // index in each per-hook list it is in
 };
 
 // Defined with the type registry: registered reference fields remapped, the registered name.
 void RemapRegisteredFields(std::type_index type, void* instance, const ReferenceMap& map);
 std::string RegisteredTypeName(std::type_index type);
 
+namespace detail {
+// Whether D overrides a hook, seen from outside D: a hook D hides from view counts as overridden.
+#define BOXING_HOOK_TEST(Name)                                                       \
+  template <class D>                                                                 \
+  constexpr bool Overrides##Name() {                                                 \
+    if constexpr (requires { &D::Name; }) {                                          \
+      return !std::is_same_v<decltype(&D::Name), void (Component::*)()>;             \
+    } else {                                                                         \
+      return true;                                                                   \
+    }                                                                                \
+  }
+BOXING_HOOK_TEST(OnFixedStep)
+BOXING_HOOK_TEST(OnUpdate)
+BOXING_HOOK_TEST(OnLateUpdate)
+#undef BOXING_HOOK_TEST
+}  // namespace detail
+
 // Base for concrete components: copy-cloning for templates, remapping of the registered reference
 // fields of a clone, and the registered type name come for free.
 template <class Derived>
 class ComponentOf : public Component {
  public:
+  uint32_t FrameHooks() const override {
+    return (detail::OverridesOnFixedStep<Derived>() ? kFixedStepHook : 0u) |
+           (detail::OverridesOnUpdate<Derived>() ? kUpdateHook : 0u) |
+           (detail::OverridesOnLateUpdate<Derived>() ? kLateUpdateHook : 0u);
+  }
   std::unique_ptr<Component> CloneComponent() const override {
     return std::make_unique<Derived>(static_cast<const Derived&>(*this));
   }

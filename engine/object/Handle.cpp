@@ -5,11 +5,7 @@
 namespace engine {
 namespace {
 
-struct Slot {
-  HandleTarget* target = nullptr;
-  uint32_t generation = 1;
-  uint32_t nextFree = 0;
-};
+using Slot = detail::HandleSlot;
 
 struct Table {
   std::vector<Slot> slots{Slot{}};  // slot 0 stays null
@@ -33,6 +29,7 @@ HandleId HandleTable::Allocate(HandleTarget* target) {
   } else {
     index = static_cast<uint32_t>(t.slots.size());
     t.slots.push_back({});
+    detail::g_handleSlots = {t.slots.data(), static_cast<uint32_t>(t.slots.size())};
   }
   Slot& s = t.slots[index];
   s.target = target;
@@ -52,13 +49,6 @@ void HandleTable::Release(HandleId id) {
   s.nextFree = t.freeHead;
   t.freeHead = id.index;
   --t.live;
-}
-
-HandleTarget* HandleTable::Resolve(HandleId id) {
-  const Table& t = TheTable();
-  if (id.index == 0 || id.index >= t.slots.size()) return nullptr;
-  const Slot& s = t.slots[id.index];
-  return s.generation == id.generation ? s.target : nullptr;
 }
 
 uint32_t HandleTable::LiveCount() { return TheTable().live; }

@@ -16,11 +16,30 @@ struct HandleId {
   constexpr bool operator==(const HandleId&) const = default;
 };
 
+namespace detail {
+struct HandleSlot {
+  HandleTarget* target = nullptr;
+  uint32_t generation = 1;
+  uint32_t nextFree = 0;
+};
+// The table's slots, kept where Resolve can read them inline (main thread only).
+struct HandleSlots {
+  HandleSlot* data = nullptr;
+  uint32_t size = 0;
+};
+inline HandleSlots g_handleSlots;
+}  // namespace detail
+
 class HandleTable {
  public:
   static HandleId Allocate(HandleTarget* target);
   static void Release(HandleId id);
-  static HandleTarget* Resolve(HandleId id);
+  static HandleTarget* Resolve(HandleId id) {
+    const detail::HandleSlots& t = detail::g_handleSlots;
+    if (id.index == 0 || id.index >= t.size) return nullptr;
+    const detail::HandleSlot& s = t.data[id.index];
+    return s.generation == id.generation ? s.target : nullptr;
+  }
   static uint32_t LiveCount();
 };
 

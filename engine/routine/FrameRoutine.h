@@ -123,7 +123,9 @@ struct WaitClock {
   double realTime = 0.0;
   uint64_t frame = 0;
 };
-WaitClock& CurrentWaitClock();
+// Main thread only; a plain global so that every wait reads it without a guard.
+inline WaitClock g_waitClock;
+inline WaitClock& CurrentWaitClock() { return g_waitClock; }
 
 inline void BeginWait(RoutineState* s, WaitKind kind, double seconds, std::coroutine_handle<> h) {
   const WaitClock& clock = CurrentWaitClock();

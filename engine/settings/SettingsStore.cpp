@@ -1,5 +1,7 @@
 #include "engine/settings/SettingsStore.h"
 
+#include <algorithm>
+
 #include <bit>
 #include <cstdint>
 #include <utility>
@@ -151,6 +153,15 @@ void SettingsStore::FinishCommit() {
   }
   pending_.clear();
   deleteAllPending_ = false;
+}
+
+std::vector<std::pair<std::string, SettingValue>> SettingsStore::Snapshot() const {
+  std::vector<std::pair<std::string, SettingValue>> out;
+  for (const auto& [key, entry] : entries_) {
+    if (!std::holds_alternative<std::monostate>(entry.value)) out.emplace_back(key, entry.value);
+  }
+  std::sort(out.begin(), out.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  return out;
 }
 
 }  // namespace engine

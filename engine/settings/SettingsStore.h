@@ -55,6 +55,9 @@ class SettingsStore {
   // commit that fails is rolled back, logged, and kept pending for the next call.
   void Commit();
 
+  // Every stored key and value, in key order (for recordings and tools).
+  std::vector<std::pair<std::string, SettingValue>> Snapshot() const;
+
   // Empty for an in-memory store.
   const std::filesystem::path& File() const { return file_; }
 

@@ -1,6 +1,7 @@
 #pragma once
 // A picture on a UI element (a panel, an icon, a fill bar), drawn on its object's UIRect while the
-// component is enabled. A filled image shows DisplayedFill() of itself along `fillMethod`.
+// component is enabled (an object without a UIRect draws nothing: UIRect::Of adds one). A filled
+// image shows DisplayedFill() of itself along `fillMethod`.
 
 #include <string>
 

@@ -54,7 +54,7 @@ UILayout UIRect::ParentLayoutOf(const SceneObject& object) {
     const SceneObject& o = n->Object();
     if (const UIRect* r = o.GetComponent<UIRect>()) return r->Layout();
     if (const WorldSpaceUI* w = o.GetComponent<WorldSpaceUI>()) return w->RootLayout(nullptr);
-    if (o.GetComponent<UICanvas>()) break;
+    if (const UICanvas* c = o.GetComponent<UICanvas>()) return c->RootLayout();
   }
   return UILayout::Screen(object.GetEngine());
 }
@@ -70,11 +70,9 @@ UILayout UIRect::LayoutIn(const UILayout& parent) const {
 
   UILayout l;
   l.pivot = pivot;
-  if (o.GetComponent<UICanvas>()) {
+  if (const UICanvas* canvas = o.GetComponent<UICanvas>()) {
     // A canvas covers the screen whatever its anchors say.
-    const UILayout screen = UILayout::Screen(GetEngine());
-    l.size = screen.size;
-    l.pivotScreen = Mul(screen.size, pivot);
+    l = canvas->RootLayout(pivot);
     const Vec3 p = Node().Position();
     Node().SetPosition({l.pivotScreen.x, l.pivotScreen.y, p.z});
     writtenLocal_ = Node().LocalPosition();

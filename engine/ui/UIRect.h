@@ -1,6 +1,6 @@
 #pragma once
 // The rectangle of a UI element, laid out in its parent's rectangle: the nearest ancestor UIRect,
-// else the screen (under a UICanvas or at the root). Anchors are fractions of the parent; the
+// else its UICanvas (the screen, maybe scaled from a reference resolution), else the screen. Anchors are fractions of the parent; the
 // pivot is a fraction of this rectangle; `anchoredPosition` places the pivot relative to the anchor
 // point, `sizeDelta` is the size beyond the anchors' span (the whole size when both anchors meet).
 //
@@ -8,7 +8,8 @@
 // position in pixels (origin bottom-left; z is left as it is), and the node's scale scales the
 // element and its children about it. Reading the rectangle brings the node up to date, and a node
 // moved by code (a dragged element, a crosshair) moves the element: the move is taken into
-// `anchoredPosition`. Under a WorldSpaceUI the rectangles follow that element's screen point and
+// `anchoredPosition` (a clone of a template is placed by its anchored position: move it after
+// cloning). Under a WorldSpaceUI the rectangles follow that element's screen point and
 // the nodes stay where they are in the world.
 
 #include "engine/math/Vec2.h"

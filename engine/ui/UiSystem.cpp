@@ -89,10 +89,9 @@ void UiSystem::Collect() {
     if (a->sortOrder != b->sortOrder) return a->sortOrder < b->sortOrder;
     return a->CreationSequence() < b->CreationSequence();
   });
-  const UILayout screen = UILayout::Screen(*engine_);
   for (UICanvas* c : canvases_) {
     if (!c->IsActiveAndEnabled()) continue;
-    Visit(c->Object(), screen, false, c->sortOrder);
+    Visit(c->Object(), c->RootLayout(), false, c->sortOrder);
   }
 }
 
@@ -148,7 +147,9 @@ void UiSystem::Visit(SceneObject& object, const UILayout& parent, bool worldSpac
       d.color = Color::White();
       items_.push_back(d);
     }
-    if (takesTouches && !worldSpace) targets_.push_back({&object, screenRect});
+    // A collapsed element (scaled to nothing) is not there to touch.
+    const bool hasArea = screenRect.Width() > 0.0f && screenRect.Height() > 0.0f;
+    if (takesTouches && hasArea && !worldSpace) targets_.push_back({&object, screenRect});
   }
   for (SceneNode* child : object.Node().Children()) {
     SceneObject& o = child->Object();

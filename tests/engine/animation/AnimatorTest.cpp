@@ -112,18 +112,20 @@ TEST_F(AnimatorTest, ATriggerWhileTheStatePlaysRestartsItOnlyWhenItMayTransition
 
 TEST_F(AnimatorTest, PunchesFasterThanTheBlendInterruptItAndBlendOnFromThePoseShown) {
   animator.SetGraph(PunchGraph(0.1f, true));
-  float lastZ = 0.0f;
-  for (int punch = 0; punch < 5; ++punch) {
+  for (int punch = 0; punch < 6; ++punch) {
+    const float before = FistZ();
     animator.SetTrigger("punch");
-    engine.RunFrames(3);  // 0.05 s apart, as fast as the gloves ever punch
+    engine.RunFrame();
+    // The restart blends on from the pose shown (a sixth of the way per frame), never jumping back
+    // to rest, where the fist would lose most of its reach at once.
+    EXPECT_NEAR(FistZ(), before, 0.02f) << punch;
+    engine.RunFrames(2);  // 0.05 s apart, as fast as the gloves ever punch
     EXPECT_TRUE(animator.IsInTransition());
     EXPECT_EQ(animator.NextStateName(), "Punch");
     EXPECT_FALSE(animator.GetTrigger("punch"));
-    lastZ = FistZ();
   }
-  // Never back at rest, never as far as an uninterrupted punch gets.
-  EXPECT_GT(lastZ, 0.02f);
-  EXPECT_LT(lastZ, 0.2f);
+  EXPECT_GT(FistZ(), 0.05f);
+  EXPECT_LT(FistZ(), 0.2f);
   EXPECT_EQ(animator.CurrentStateName(), "Punch");
 }
 

@@ -131,6 +131,12 @@ TEST(UIButton, APanelOnTopBlocksUnlessItLetsTouchesThrough) {
   s.touches.Tap(s.NextFrame(), {540, 1200});
   s.engine.RunFrames(2);
   EXPECT_EQ(s.clicks.size(), 2u);
+
+  panel.SetActive(true);
+  panel.Node().SetLocalScale({0, 0, 1});  // nor does one scaled away to nothing
+  s.touches.Tap(s.NextFrame(), {540, 1200});
+  s.engine.RunFrames(2);
+  EXPECT_EQ(s.clicks.size(), 3u);
 }
 
 TEST(UIButton, ATouchOnItsLabelClicksIt) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "UiTestScene.h"
 
 namespace engine {
@@ -114,6 +116,25 @@ TEST(UIRect, ContainsCountsTheEdges) {
   EXPECT_TRUE(r.Contains({150, 120}));
   EXPECT_FALSE(r.Contains({150.5f, 120}));
   EXPECT_FALSE(r.Contains({100, 49}));
+}
+
+TEST(UIRect, ACanvasWithAReferenceResolutionKeepsTheHudsProportions) {
+  test::UiTestScene s;
+  UICanvas& canvas = *s.canvas.GetComponent<UICanvas>();
+  canvas.referenceResolution = {1080, 2400};
+  SceneObject& button = s.Element("tap", {0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 200}, {400, 100});
+  UIRect& r = *button.GetComponent<UIRect>();
+  ExpectRect(r.ScreenRect(), {340, 200}, {740, 300});
+  s.input.SetScreenSize(540, 1200);  // half the phone
+  ExpectRect(r.ScreenRect(), {170, 100}, {370, 150});
+  EXPECT_EQ(r.Node().Position(), (Vec3{270, 100, 0}));
+
+  // A landscape window: matched by height, the HUD keeps its height share.
+  s.input.SetScreenSize(1920, 1080);
+  canvas.matchHeight = 1;
+  ExpectRect(r.ScreenRect(), {960 - 90, 90}, {960 + 90, 135});
+  canvas.matchHeight = 0.5f;  // halfway between 1920/1080 and 1080/2400, geometrically
+  EXPECT_NEAR(canvas.ScaleFactor(), std::sqrt((1920.0f / 1080) * (1080.0f / 2400)), 1e-5f);
 }
 
 TEST(UIRect, OutsideACanvasTheScreenIsTheParent) {

@@ -1,0 +1,35 @@
+#include "app/RunServices.h"
+
+#include "engine/analytics/Analytics.h"
+#include "engine/app/Application.h"
+#include "engine/core/Engine.h"
+#include "engine/input/Input.h"
+#include "engine/navigation/NavigationSystem.h"
+#include "engine/ui/UiSystem.h"
+
+namespace app {
+
+void InstallRunServices(engine::Engine& engine, const RunServicesOptions& options) {
+  engine::ApplicationOptions appOptions;
+  appOptions.dataFolder = options.dataFolder;
+  appOptions.seed = options.seed;
+  engine::Application::Install(engine, appOptions);
+
+  engine::UiSystem::Install(engine);  // installs Input before itself
+  engine.Service<engine::Input>()->SetScreenSize(options.screenWidth, options.screenHeight);
+  engine::NavigationSystem::Install(engine);
+
+  engine::AnalyticsOptions analytics;
+  analytics.dataFolder = options.dataFolder.string();
+  analytics.runId = "seed-" + std::to_string(options.seed);
+  engine.InstallService(std::make_unique<engine::Analytics>(analytics));
+}
+
+std::string StartLevelFromProgress(engine::Engine& engine) {
+  const int stored = engine::CurrentSettings().GetInt("Game_Level_Pref", 0);
+  const int level = stored == 0 ? 1 : stored;
+  const std::string name = "Level" + std::to_string(level);
+  return engine.Scenes().HasScene(name) ? name : std::string("Level1");
+}
+
+}  // namespace app
