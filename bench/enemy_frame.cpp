@@ -6,11 +6,16 @@
 // contact delivery, the engine's hooks) on top of the libraries' own work.
 //
 // The navigation system's crowd holds 128 agents; past that, agents stand (the "walking" counter).
+// EnemyFrame also counts the operator new calls of each steady-state frame (Bullet and Detour
+// allocate through their own allocators, so these are ours).
 #include <benchmark/benchmark.h>
 
+#include <atomic>
 #include <chrono>
 #include <cmath>
+#include <cstdlib>
 #include <memory>
+#include <new>
 #include <vector>
 
 #include "engine/core/Engine.h"
@@ -24,6 +29,20 @@
 #include "engine/physics/components/Rigidbody.h"
 #include "engine/ragdoll/HumanoidRagdoll.h"
 #include "engine/ragdoll/RagdollRig.h"
+
+namespace {
+std::atomic<long long> g_allocations{0};
+}  // namespace
+
+// Kept out of line: inlined into this file's static initialisers, GCC would see malloc paired with
+// the sized delete and warn.
+[[gnu::noinline]] void* operator new(std::size_t size) {
+  g_allocations.fetch_add(1, std::memory_order_relaxed);
+  if (void* p = std::malloc(size ? size : 1)) return p;
+  throw std::bad_alloc();
+}
+[[gnu::noinline]] void operator delete(void* p) noexcept { std::free(p); }
+[[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -196,7 +215,10 @@ class RawCrowd {
 
 void EnemyFrame(benchmark::State& state) {
   EnemyArena arena(static_cast<int>(state.range(0)));
+  const long long before = g_allocations.load();
   for (auto _ : state) arena.engine.RunFrame();
+  state.counters["allocations_per_frame"] =
+      static_cast<double>(g_allocations.load() - before) / static_cast<double>(state.iterations());
   state.counters["walking"] = arena.Walking();
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }

@@ -36,6 +36,9 @@ class AssetDatabase::FileContext final : public LoadContext {
 };
 
 AssetDatabase& AssetDatabase::Instance() {
+  // The handle table is made first so it is destroyed last: the assets release their handles as
+  // they go at exit.
+  (void)HandleTable::LiveCount();
   static AssetDatabase database;
   return database;
 }

@@ -28,6 +28,8 @@ constexpr Vec3 kUp{0.0f, 1.0f, 0.0f};
 constexpr Vec3 kDown{0.0f, -1.0f, 0.0f};
 
 enum class PartShape { Box, Capsule };
+constexpr PartShape kBox = PartShape::Box;
+constexpr PartShape kCapsule = PartShape::Capsule;
 
 // One part of a 1.8 m figure standing on the origin, facing +z. The part's node sits at its joint
 // with the parent part; the shape hangs from there along the bone. The joints are those of the
@@ -44,20 +46,21 @@ struct PartSpec {
   float swingZ;  // across the bone, about the figure's forward axis (sideways)
 };
 
+// In the order of HumanoidRagdoll::kPartNames.
 constexpr PartSpec kParts[HumanoidRagdoll::kPartCount] = {
-    /* Pelvis     */ {-1, {0.0f, 0.95f, 0.0f}, PartShape::Box, {0.32f, 0.20f, 0.22f}, {0.0f, 0.0f, 0.0f}, kUp, 0, 0, 0},
-    /* Spine      */ {0, {0.0f, 1.07f, 0.0f}, PartShape::Box, {0.28f, 0.22f, 0.20f}, {0.0f, 0.11f, 0.0f}, kUp, 20, 25, 20},
-    /* Chest      */ {1, {0.0f, 1.29f, 0.0f}, PartShape::Box, {0.36f, 0.28f, 0.22f}, {0.0f, 0.14f, 0.0f}, kUp, 20, 20, 15},
-    /* Head       */ {2, {0.0f, 1.57f, 0.0f}, PartShape::Capsule, {0.10f, 0.24f, 0}, {0.0f, 0.12f, 0.0f}, kUp, 45, 40, 30},
-    /* UpperArm.L */ {2, {-0.22f, 1.49f, 0.0f}, PartShape::Capsule, {0.05f, 0.30f, 0}, {0.0f, -0.145f, 0.0f}, kDown, 45, 80, 80},
+    {-1, {0.0f, 0.95f, 0.0f}, kBox, {0.32f, 0.20f, 0.22f}, {0.0f, 0.0f, 0.0f}, kUp, 0, 0, 0},
+    {0, {0.0f, 1.07f, 0.0f}, kBox, {0.28f, 0.22f, 0.20f}, {0.0f, 0.11f, 0.0f}, kUp, 20, 25, 20},
+    {1, {0.0f, 1.29f, 0.0f}, kBox, {0.36f, 0.28f, 0.22f}, {0.0f, 0.14f, 0.0f}, kUp, 20, 20, 15},
+    {2, {0.0f, 1.57f, 0.0f}, kCapsule, {0.10f, 0.24f, 0}, {0.0f, 0.12f, 0.0f}, kUp, 45, 40, 30},
+    {2, {-0.22f, 1.49f, 0.0f}, kCapsule, {0.05f, 0.30f, 0}, {0.0f, -0.145f, 0.0f}, kDown, 45, 80, 80},
     // The forearm's capsule takes in the hand.
-    /* LowerArm.L */ {4, {-0.22f, 1.20f, 0.0f}, PartShape::Capsule, {0.045f, 0.36f, 0}, {0.0f, -0.17f, 0.0f}, kDown, 30, 75, 5},
-    /* UpperArm.R */ {2, {0.22f, 1.49f, 0.0f}, PartShape::Capsule, {0.05f, 0.30f, 0}, {0.0f, -0.145f, 0.0f}, kDown, 45, 80, 80},
-    /* LowerArm.R */ {6, {0.22f, 1.20f, 0.0f}, PartShape::Capsule, {0.045f, 0.36f, 0}, {0.0f, -0.17f, 0.0f}, kDown, 30, 75, 5},
-    /* UpperLeg.L */ {0, {-0.10f, 0.90f, 0.0f}, PartShape::Capsule, {0.075f, 0.46f, 0}, {0.0f, -0.215f, 0.0f}, kDown, 20, 60, 30},
-    /* LowerLeg.L */ {8, {-0.10f, 0.47f, 0.0f}, PartShape::Capsule, {0.06f, 0.46f, 0}, {0.0f, -0.235f, 0.0f}, kDown, 5, 70, 5},
-    /* UpperLeg.R */ {0, {0.10f, 0.90f, 0.0f}, PartShape::Capsule, {0.075f, 0.46f, 0}, {0.0f, -0.215f, 0.0f}, kDown, 20, 60, 30},
-    /* LowerLeg.R */ {10, {0.10f, 0.47f, 0.0f}, PartShape::Capsule, {0.06f, 0.46f, 0}, {0.0f, -0.235f, 0.0f}, kDown, 5, 70, 5},
+    {4, {-0.22f, 1.20f, 0.0f}, kCapsule, {0.045f, 0.36f, 0}, {0.0f, -0.17f, 0.0f}, kDown, 30, 75, 5},
+    {2, {0.22f, 1.49f, 0.0f}, kCapsule, {0.05f, 0.30f, 0}, {0.0f, -0.145f, 0.0f}, kDown, 45, 80, 80},
+    {6, {0.22f, 1.20f, 0.0f}, kCapsule, {0.045f, 0.36f, 0}, {0.0f, -0.17f, 0.0f}, kDown, 30, 75, 5},
+    {0, {-0.10f, 0.90f, 0.0f}, kCapsule, {0.075f, 0.46f, 0}, {0.0f, -0.215f, 0.0f}, kDown, 20, 60, 30},
+    {8, {-0.10f, 0.47f, 0.0f}, kCapsule, {0.06f, 0.46f, 0}, {0.0f, -0.235f, 0.0f}, kDown, 5, 70, 5},
+    {0, {0.10f, 0.90f, 0.0f}, kCapsule, {0.075f, 0.46f, 0}, {0.0f, -0.215f, 0.0f}, kDown, 20, 60, 30},
+    {10, {0.10f, 0.47f, 0.0f}, kCapsule, {0.06f, 0.46f, 0}, {0.0f, -0.235f, 0.0f}, kDown, 5, 70, 5},
 };
 
 constexpr const char* kTargetRoot = "Target";

@@ -246,7 +246,8 @@ float RagdollRig::PositionError(int muscle) const {
   const SceneNode* target = m.target.Get();
   if (!rb || !target) return 0.0f;
   // Measured at the centre of mass: a part swinging about its joint keeps its node in place.
-  const Vec3 offset = static_cast<size_t>(muscle) < state_.size() ? state_[static_cast<size_t>(muscle)].comOffset : Vec3{};
+  const size_t i = static_cast<size_t>(muscle);
+  const Vec3 offset = i < state_.size() ? state_[i].comOffset : Vec3{};
   return Vec3::Distance(rb->Node().TransformPoint(offset), target->TransformPoint(offset));
 }
 

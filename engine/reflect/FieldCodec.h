@@ -382,7 +382,8 @@ struct FieldCodec<EventList<A...>> {
           } else {
             using E = std::decay_t<std::tuple_element_t<0, std::tuple<A...>>>;
             if (!arg && MethodTakes(m, typeid(E))) {
-              list->AddListener(std::any_cast<Callback<A...>>(BindEventArgMethod(m, target)));
+              Callback<E> pass = std::any_cast<Callback<E>>(BindEventArgMethod(m, target));
+              list->AddListener(Callback<A...>::FromCallable([pass](A... a) { pass(a...); }, target));
             } else {
               Callback<> plain = BindPlainMethod(m, target, arg, ctx);
               list->AddListener(Callback<A...>::FromCallable([plain](A...) { plain(); }, target));

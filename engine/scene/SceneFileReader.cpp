@@ -261,14 +261,7 @@ void Reader::AddId(int scope, const std::string& id, int object, const std::stri
 int Reader::AddObject(const json& node, int parent, int scope, const std::string& parentPath,
                       const std::string& fromTemplate, const std::string& rootPath) {
   auto placed = node.find("template");
-  if (placed == node.end()) {
-    if (node.contains("overrides")) {
-      const std::string name = node.value("name", node.value("id", std::string("Object")));
-      sink_.Report(parentPath.empty() ? name : parentPath + "/" + name, "overrides",
-                   "overrides need a \"template\"");
-    }
-    return AddPlain(node, parent, scope, parentPath, fromTemplate, rootPath);
-  }
+  if (placed == node.end()) return AddPlain(node, parent, scope, parentPath, fromTemplate, rootPath);
   std::string siteName = "?";
   if (auto n = node.find("name"); n != node.end() && n->is_string()) {
     siteName = n->get<std::string>();
@@ -292,7 +285,7 @@ int Reader::AddObject(const json& node, int parent, int scope, const std::string
     }
   }
   for (auto it = node.begin(); it != node.end(); ++it) {
-    if (!OneOf(it.key(), kPlacementKeys)) sink_.Report(label, {}, "unknown key \"" + it.key() + "\"");
+    if (!OneOf(it.key(), kPlacementKeys)) sink_.Report(label, it.key(), "unknown key");
   }
   used_.insert(name);
   // Kept with the description: the components' fields point into it.
@@ -358,6 +351,8 @@ int Reader::AddPlain(const json& node, int parent, int scope, const std::string&
         FieldCodec<Vec3>::Read(o.scale, v, none);
       } else if (key == "components" || key == "children") {
         if (!v.is_array()) ThrowWrongKind("a list", v);
+      } else if (key == "overrides") {
+        throw LoadError("overrides need a \"template\"");
       } else if (!OneOf(key, kObjectKeys)) {
         throw LoadError("unknown key");
       }

@@ -20,7 +20,9 @@ Collider::~Collider() {
 
 Rigidbody* Collider::AttachedRigidbody() const { return Object().GetComponent<Rigidbody>(); }
 
-PhysicsAabb Collider::Bounds() const { return physics_ && HasBody() ? physics_->World().GetAabb(body_) : PhysicsAabb{}; }
+PhysicsAabb Collider::Bounds() const {
+  return physics_ && HasBody() ? physics_->World().GetAabb(body_) : PhysicsAabb{};
+}
 
 void Collider::SetCollisionGroup(int group) {
   group_ = group;

@@ -225,8 +225,9 @@ void Physics::RefreshBodiesOf(SceneObject& object) {
     if (!c || c->IsDestroyed() || !c->HasBody()) continue;
     const Rigidbody* rigidbody = c->AttachedRigidbody();
     const BodyPlan plan = PlanFor(*c, rigidbody, c->StaysStatic());
-    const bool stale = plan.carriesRigidbody != c->carriesRigidbody_ ||
-                       (rigidbody && !plan.carriesRigidbody && c->type_ == PhysicsBodyType::Static && !c->StaysStatic());
+    // A rigidbody came or went, or one came for a collider that is not its first and stayed static.
+    const bool unfollowed = rigidbody && !plan.carriesRigidbody && c->type_ == PhysicsBodyType::Static;
+    const bool stale = plan.carriesRigidbody != c->carriesRigidbody_ || (unfollowed && !c->StaysStatic());
     if (stale) c->Rebuild();
   }
 }
@@ -336,8 +337,9 @@ void Physics::FollowNodes() {
     }
     if (c->carriesRigidbody_) {
       if (Rigidbody* rb = c->AttachedRigidbody()) {
-        if (rb->mass != rb->appliedMass_ || rb->drag != rb->appliedDrag_ || rb->angularDrag != rb->appliedAngularDrag_ ||
-            rb->useGravity != rb->appliedGravity_ || rb->isKinematic != rb->appliedKinematic_) {
+        if (rb->mass != rb->appliedMass_ || rb->drag != rb->appliedDrag_ ||
+            rb->angularDrag != rb->appliedAngularDrag_ || rb->useGravity != rb->appliedGravity_ ||
+            rb->isKinematic != rb->appliedKinematic_) {
           ApplyRigidbody(*rb);
         }
       }
@@ -385,7 +387,8 @@ void Physics::Deliver(Collider& receiver, Collider& other, const ContactEvent& e
   collision.collider = &other;
   collision.gameObject = &other.Object();
   collision.rigidbody = other.AttachedRigidbody();
-  collision.relativeVelocity = world_.GetLinearVelocity(event.Other(receiverBody)) - world_.GetLinearVelocity(receiverBody);
+  collision.relativeVelocity =
+      world_.GetLinearVelocity(event.Other(receiverBody)) - world_.GetLinearVelocity(receiverBody);
   collision.contactCount = event.pointCount;
   for (int i = 0; i < event.pointCount; ++i) collision.contacts[i] = event.PointFor(receiverBody, i);
   for (size_t i = 0; i < components.size() && receiver.IsActiveAndEnabled(); ++i) {

@@ -17,21 +17,25 @@ struct EventsGame : ComponentOf<EventsGame> {
   void StartGame() { ++started; }
   void AddScore(int amount) { score += amount; }
   void SetText(std::string t) { text = std::move(t); }
+  void Greet(const std::string& name) { text = "hello " + name; }
 };
 
 struct EventsHud : ComponentOf<EventsHud> {
   EventList<> OnStartTap;
   EventList<int> OnScore;
+  EventList<const std::string&> OnName;
 };
 
 const RegisterComponent<EventsGame> kGame{"EventsGame", [](auto& t) {
   t.Method("StartGame", &EventsGame::StartGame);
   t.Method("AddScore", &EventsGame::AddScore);
   t.Method("SetText", &EventsGame::SetText);
+  t.Method("Greet", &EventsGame::Greet);
 }};
 const RegisterComponent<EventsHud> kHud{"EventsHud", [](auto& t) {
   t.Field("OnStartTap", &EventsHud::OnStartTap);
   t.Field("OnScore", &EventsHud::OnScore);
+  t.Field("OnName", &EventsHud::OnName);
 }};
 
 class SceneFileEvents : public ::testing::Test {
@@ -67,6 +71,11 @@ TEST_F(SceneFileEvents, AListWithAnArgumentPassesItOnOrIgnoresItOrUsesTheFixedOn
   EXPECT_EQ(game->score, 5) << "a method taking the event's argument";
   EXPECT_EQ(game->started, 1) << "a method without parameters";
   EXPECT_EQ(game->text, "fixed") << "a fixed argument wins over the event's";
+}
+
+TEST_F(SceneFileEvents, AReferenceParameterTakesTheEventsValue) {
+  hud->OnName.Invoke("Rocky");
+  EXPECT_EQ(game->text, "hello Rocky");
 }
 
 TEST_F(SceneFileEvents, BindingsDieWithTheirTarget) {
