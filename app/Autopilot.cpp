@@ -11,6 +11,7 @@
 #include "engine/ui/UIButton.h"
 #include "engine/ui/UIImage.h"
 #include "engine/ui/UIRect.h"
+#include "engine/ui/UiSystem.h"
 #include "game/Gameplay.h"
 #include "game/NPCMoveTowards.h"
 #include "game/PlayerController.h"
@@ -45,7 +46,7 @@ void Autopilot::SceneChanged() {
   startTapped_ = false;
   collectTapped_ = false;
   tapFrames_ = 0;
-  restFrames_ = 0;
+  restFrames_ = 30;  // half a second to look at the new scene, as a player would
 }
 
 void Autopilot::Release(engine::PointerTouchSource& pointer) {
@@ -57,6 +58,10 @@ bool Autopilot::TapButton(engine::UIButton* button, engine::PointerTouchSource& 
   engine::UIRect* rect = button->Object().GetComponent<engine::UIRect>();
   if (!IsOnScreen(rect)) return false;
   if (!pointer.IsDown()) {
+    // Tap only what is really there: the button must be the topmost element under the finger.
+    const engine::UiSystem* ui = engine_.Service<engine::UiSystem>();
+    engine::SceneObject* hit = ui ? ui->HitTest(CenterOf(*rect)) : nullptr;
+    if (!hit || hit->GetComponentInParent<engine::UIButton>() != button) return false;
     pointer.PointerDown(CenterOf(*rect));
     tapFrames_ = 0;
     return false;
@@ -112,7 +117,11 @@ bool Autopilot::Fight(engine::PointerTouchSource& pointer) {
   const engine::Vec3 target = camera->WorldToScreenPoint(AimPointOf(*best));
   const engine::Vec3 cross = shooter->crosshairTrans->Position();
   engine::Vec2 error{target.x - cross.x, target.y - cross.y};
-  if (target.z <= 0.0f) error = {static_cast<float>(engine::Input::ScreenSizeOf(engine_).x), 0.0f};  // behind: turn
+  if (target.z <= 0.0f) {
+    // Behind the view: turn towards the side it stands on.
+    const engine::Vec3 local = camera->Node().InverseTransformPoint(AimPointOf(*best));
+    error = {local.x < 0.0f ? -1000.0f : 1000.0f, 0.0f};
+  }
 
   const engine::Vec2Int screen = engine::Input::ScreenSizeOf(engine_);
   const engine::Vec2 home{screen.x * 0.5f, screen.y * 0.4f};
