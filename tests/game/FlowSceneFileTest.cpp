@@ -4,6 +4,7 @@
 
 #include "engine/analytics/Analytics.h"
 #include "engine/app/Application.h"
+#include "engine/asset/AssetDatabase.h"
 #include "engine/core/Engine.h"
 #include "engine/log/Log.h"
 #include "engine/math/MathUtil.h"
@@ -28,7 +29,9 @@ TEST(FlowSceneFile, EditorFieldsAndTheStartBindingLoad) {
   engine::Application::Install(engine);
   engine::Analytics& analytics = engine.InstallService(engine::Analytics::InMemory());
   engine::UiSystem::Install(engine);
-  engine::SceneFileSource files(BOXING_TEST_FIXTURES "/flow");
+  // A database of its own: the shared one must stay pointed at the game's assets for later tests.
+  engine::AssetDatabase assets(BOXING_TEST_FIXTURES "/flow");
+  engine::SceneFileSource files(BOXING_TEST_FIXTURES "/flow", assets);
   engine.Scenes().AddSource(files);
   std::string error;
   ASSERT_TRUE(engine.Scenes().LoadNow(engine, "FlowFields", engine::SceneLoadMode::Replace, &error)) << error;
