@@ -1,8 +1,8 @@
 #include "game/FPSReporter.h"
 
 #include <cmath>
+#include <cstdio>
 #include <limits>
-#include <string>
 
 #include "engine/app/Application.h"
 #include "engine/core/Engine.h"
@@ -48,7 +48,10 @@ void FPSReporter::OnUpdate() {
     f = fpsDisp;
   }
   if (engine::UILabel* label = fpsText.Get()) {
-    label->text = "FPS: " + std::to_string(f) + "\nMin: " + std::to_string(lowest);
+    // Formatted in place: assigning into the label's own buffer does not allocate once it is warm.
+    char text[48];
+    std::snprintf(text, sizeof text, "FPS: %d\nMin: %d", f, lowest);
+    label->text.assign(text);
   }
   lastFrameTime = t;
 }
