@@ -1,0 +1,119 @@
+// The impact ripple over a whole skin, beside a plain streaming loop over the same vertex arrays
+// (the floor for the per-vertex work) and the same loop with the mesh write and normals. The
+// allocations counter reports heap allocations per animated frame (it should read 0).
+
+// Counting replaces the global operator new with malloc; GCC then sees free() on memory it
+// believes came from new at every inlined delete in this file.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <cmath>
+#include <cstdlib>
+#include <memory>
+#include <new>
+#include <vector>
+
+#include "engine/core/Engine.h"
+#include "engine/log/Log.h"
+#include "engine/mesh/Mesh.h"
+#include "engine/mesh/PrimitiveMeshes.h"
+#include "engine/mesh/SkinnedMeshRenderer.h"
+#include "game/MeshDeformer.h"
+#include "game/TouchToShoot.h"
+
+namespace {
+std::atomic<long long> g_allocations{0};
+}  // namespace
+
+void* operator new(std::size_t n) {
+  g_allocations.fetch_add(1, std::memory_order_relaxed);
+  if (void* p = std::malloc(n ? n : 1)) return p;
+  throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+
+namespace {
+
+using engine::Vec3;
+
+// A sphere skin of about `rings` x `segments` vertices, radius 0.5.
+std::shared_ptr<engine::Mesh> Skin(int detail) {
+  return std::make_shared<engine::Mesh>(engine::MakeSphereMesh(0.5f, detail, detail));
+}
+
+void BM_Ripple(benchmark::State& state) {
+  engine::Log::SetConsoleEnabled(false);
+  engine::Engine engine;
+  engine.CreateObject("punch").AddComponent<TouchToShoot>();
+  engine::SceneObject& body = engine.CreateObject("body");
+  body.AddComponent<engine::SkinnedMeshRenderer>().SetSharedMesh(Skin(static_cast<int>(state.range(0))));
+  MeshDeformer& deformer = body.AddComponent<MeshDeformer>();
+  engine.RunFrame();
+  // A wide ripple so that most vertices move.
+  deformer.AddDeformingForce({0, 0, -0.5f}, {0, 0, 1}, 10.0f, 0.8f);
+  engine.RunFrames(3);
+  const long long before = g_allocations.load();
+  long long frames = 0;
+  for (auto _ : state) {
+    deformer.OnUpdate();
+    benchmark::DoNotOptimize(deformer.DeformingMesh()->Vertices().data());
+    ++frames;
+  }
+  state.counters["vertices"] = static_cast<double>(deformer.OriginalVertices().size());
+  state.counters["allocations"] =
+      benchmark::Counter(static_cast<double>(g_allocations.load() - before) / static_cast<double>(frames));
+}
+BENCHMARK(BM_Ripple)->Arg(16)->Arg(48)->Arg(96);
+
+struct Arrays {
+  std::shared_ptr<engine::Mesh> mesh;
+  std::vector<Vec3> original, displaced, direction;
+  std::vector<float> amplitude;
+
+  explicit Arrays(int detail) : mesh(Skin(detail)) {
+    original = mesh->Vertices();
+    displaced = original;
+    direction.assign(original.size(), Vec3{0, 0, -1});
+    amplitude.assign(original.size(), 0.02f);
+  }
+  void Stream(float e) {
+    const float decay = std::pow(0.5f, e / 0.1f);
+    const float wave = std::sin(e * 2.0f * 3.14159265f * 2.5f);
+    for (std::size_t i = 0; i < original.size(); ++i)
+      displaced[i] = original[i] + direction[i] * (decay * amplitude[i] * wave);
+  }
+};
+
+void BM_PlainStreamingLoop(benchmark::State& state) {
+  Arrays a(static_cast<int>(state.range(0)));
+  float e = 0.05f;
+  for (auto _ : state) {
+    a.Stream(e);
+    benchmark::DoNotOptimize(a.displaced.data());
+    benchmark::ClobberMemory();
+    e += 1e-6f;
+  }
+  state.counters["vertices"] = static_cast<double>(a.original.size());
+}
+BENCHMARK(BM_PlainStreamingLoop)->Arg(16)->Arg(48)->Arg(96);
+
+void BM_PlainLoopWithMeshWrite(benchmark::State& state) {
+  Arrays a(static_cast<int>(state.range(0)));
+  float e = 0.05f;
+  for (auto _ : state) {
+    a.Stream(e);
+    a.mesh->SetVertices(a.displaced);
+    a.mesh->RecalculateNormals();
+    benchmark::DoNotOptimize(a.mesh->Normals().data());
+    e += 1e-6f;
+  }
+  state.counters["vertices"] = static_cast<double>(a.original.size());
+}
+BENCHMARK(BM_PlainLoopWithMeshWrite)->Arg(16)->Arg(48)->Arg(96);
+
+}  // namespace
+
+BENCHMARK_MAIN();

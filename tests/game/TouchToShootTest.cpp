@@ -1,0 +1,231 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/log/Log.h"
+#include "tests/game/CombatTestScene.h"
+
+namespace {
+
+using combat_test::CombatEnemy;
+using combat_test::CombatScene;
+using Strings = std::vector<std::string>;
+
+TEST(TouchToShoot, AimAcceptsOnlyAnArrivedLiveEnemyWithinReachWhileNoPunchIsOn) {
+  using F = TouchToShoot::AimFacts;
+  struct Case {
+    const char* what;
+    F facts;
+    bool accepted;
+  };
+  const F fightable{.taggedNPC = true, .hasEnemy = true, .enemyAlive = true, .enemyArrived = true,
+                    .distanceToPlayer = 3.0f, .punchInProgress = false};
+  auto with = [&](auto change) {
+    F f = fightable;
+    change(f);
+    return f;
+  };
+  for (const Case& c : {
+           Case{"fightable", fightable, true},
+           Case{"untagged", with([](F& f) { f.taggedNPC = false; }), false},
+           Case{"no fighter on the root", with([](F& f) { f.hasEnemy = false; }), false},
+           Case{"dead", with([](F& f) { f.enemyAlive = false; }), false},
+           Case{"still on its way", with([](F& f) { f.enemyArrived = false; }), false},
+           Case{"just within reach", with([](F& f) { f.distanceToPlayer = 5.99f; }), true},
+           Case{"at 6 units", with([](F& f) { f.distanceToPlayer = 6.0f; }), false},
+           Case{"punch in progress", with([](F& f) { f.punchInProgress = true; }), false},
+       }) {
+    EXPECT_EQ(TouchToShoot::AcceptsAim(c.facts), c.accepted) << c.what;
+  }
+}
+
+struct Fight : CombatScene {
+  CombatEnemy enemy;
+  explicit Fight(float distance = 3.0f, float total = 100.0f, float perHit = 25.0f) {
+    enemy = AddEnemy(distance, total, perHit);
+    StartFight();
+  }
+  // A glove touches the enemy's chest.
+  void Contact(GlovesTriggerEvent* glove = nullptr) {
+    (glove ? glove : leftGloveHit)->OnCollisionEnter(ContactWith(enemy.Part("Chest")));
+  }
+};
+
+TEST(TouchToShoot, HoldingThePointerAimsThroughTheCrosshairAtTheStruckPart) {
+  Fight f;
+  f.script.Press(f.engine.GetTime().FrameCount() + 1, {100, 100});
+  EXPECT_EQ(f.RunUntilPunch(), "leftpunch");
+  EXPECT_TRUE(f.punch->isCallPunch);
+  EXPECT_EQ(f.punch->hitCounter, 1);
+  ASSERT_NE(f.punch->hitCollider.Get(), nullptr);
+  EXPECT_EQ(f.punch->hitCollider->Object().Tag(), "NPC");
+  EXPECT_EQ(f.punch->rootHitColliderTrans.Get(), &f.enemy.root->Node());
+  EXPECT_EQ(f.punch->pubRayHit.collider, f.punch->hitCollider.Get());
+  // The punch alone deals nothing: damage comes from a glove's contact.
+  EXPECT_FLOAT_EQ(f.enemy.npc->deductHealthValue, 100.0f);
+}
+
+TEST(TouchToShoot, NoPunchAtAnEnemyOutOfReachOnItsWayOrWhilePlayIsOff) {
+  {
+    Fight far(7.0f);
+    far.script.Press(far.engine.GetTime().FrameCount() + 1, {100, 100});
+    EXPECT_EQ(far.RunUntilPunch(40), "");
+    EXPECT_EQ(far.punch->hitCounter, 0);
+  }
+  {
+    CombatScene s;
+    s.AddEnemy(3.0f);
+    s.engine.RunFrame();  // never released: not alive, not arrived
+    s.script.Press(s.engine.GetTime().FrameCount() + 1, {100, 100});
+    EXPECT_EQ(s.RunUntilPunch(40), "");
+  }
+  for (const bool tutorial : {false, true}) {
+    Fight f;
+    f.play->isGameRunning = tutorial;
+    f.play->isTutGoing = tutorial;
+    f.script.Press(f.engine.GetTime().FrameCount() + 1, {100, 100});
+    EXPECT_EQ(f.RunUntilPunch(40), "");
+  }
+}
+
+TEST(TouchToShoot, HoldingPunchesAsFastAsTheIntervalAllowsAndReleaseRestartsTheTimer) {
+  Fight f;
+  const uint64_t start = f.engine.GetTime().FrameCount() + 1;
+  f.script.Press(start, {100, 100});
+  Strings punches;
+  for (int i = 0; i < 3; ++i) punches.push_back(f.RunUntilPunch());
+  EXPECT_EQ(punches, (Strings{"leftpunch", "rightpunch", "leftpunch"}));
+  EXPECT_GT(f.punch->hitActivationTimer, 1.0f);
+  f.script.Release(f.engine.GetTime().FrameCount() + 1);
+  f.engine.RunFrames(2);
+  EXPECT_FLOAT_EQ(f.punch->hitActivationTimer, 0.0f);
+}
+
+TEST(TouchToShoot, FourthHitOfAHundredAtTwentyFiveIsTheFinishingPunch) {
+  Fight f;
+  f.script.Press(f.engine.GetTime().FrameCount() + 1, {100, 100});
+  Strings punches;
+  std::vector<float> health;
+  for (int i = 0; i < 4; ++i) {
+    punches.push_back(f.RunUntilPunch());
+    f.Contact(i % 2 == 0 ? f.leftGloveHit : f.rightGloveHit);
+    health.push_back(f.enemy.npc->deductHealthValue);
+  }
+  EXPECT_EQ(punches, (Strings{"leftpunch", "rightpunch", "leftpunch", "finish"}));
+  EXPECT_EQ(health, (std::vector<float>{75, 50, 25, 0}));
+  EXPECT_TRUE(f.punch->isPerfectPowerup);
+  EXPECT_FALSE(f.look->IsTouchActive()) << "the look is frozen for the power punch";
+
+  f.engine.RunFrames(15);
+  EXPECT_FALSE(f.enemy.npc->isAlive);
+  EXPECT_FALSE(f.enemy.anim->Enabled());
+  EXPECT_EQ(f.deaths, 1);
+  EXPECT_FALSE(f.punch->isPerfectPowerup);
+  EXPECT_FALSE(f.punch->isPerfectPlaying);
+  EXPECT_TRUE(f.look->IsTouchActive());
+  EXPECT_EQ(f.player->deathCounter, 1);
+  // The level's only enemy: the removal's 2 s wait stretches with the slow motion.
+  f.engine.RunFrames(400);
+  EXPECT_FALSE(f.enemy.root->ActiveSelf());
+  EXPECT_EQ(f.deaths, 1) << "one death per power punch";
+}
+
+TEST(TouchToShoot, AHitAtLeastAsStrongAsTheHealthMakesTheFirstPunchTheFinishingOne) {
+  Fight f(3.0f, 100.0f, 100.0f);
+  f.script.Press(f.engine.GetTime().FrameCount() + 1, {100, 100});
+  EXPECT_EQ(f.RunUntilPunch(), "finish");
+  f.Contact();
+  f.engine.RunFrames(15);
+  EXPECT_EQ(f.deaths, 1);
+}
+
+TEST(TouchToShoot, APowerPunchThatMissesKeepsTheLookFrozenAndIsThrownAgain) {
+  Fight f(3.0f, 100.0f, 100.0f);
+  f.script.Press(f.engine.GetTime().FrameCount() + 1, {100, 100});
+  EXPECT_EQ(f.RunUntilPunch(), "finish");
+  EXPECT_EQ(f.RunUntilPunch(), "finish");
+  EXPECT_TRUE(f.punch->isPerfectPowerup);
+  EXPECT_FALSE(f.look->IsTouchActive());
+  EXPECT_EQ(f.deaths, 0);
+}
+
+TEST(TouchToShoot, OrdinaryContactKnocksThePartTowardsThePlayerAndRipplesTheSkin) {
+  Fight f;
+  f.script.Press(f.engine.GetTime().FrameCount() + 1, {100, 100});
+  f.RunUntilPunch();
+  ASSERT_EQ(f.punch->FindDeformer(&f.enemy.Part("Chest")), f.enemy.deformer);
+  f.Contact();
+  EXPECT_EQ(f.enemy.deformer->deformerCount, 1);
+  const engine::Muscle& chest = *f.enemy.rig->FindMuscle("Chest");
+  EXPECT_FLOAT_EQ(chest.pinWeight, 0.1f) << "the struck muscle softens";
+  EXPECT_LT(f.enemy.Body("Chest").Velocity().z, -1.0f) << "pushed towards the player";
+}
+
+TEST(TouchToShoot, FinishingContactCausesNoRippleAndKnocksTheEnemyAway) {
+  Fight f(3.0f, 100.0f, 100.0f);
+  f.script.Press(f.engine.GetTime().FrameCount() + 1, {100, 100});
+  f.RunUntilPunch();
+  f.Contact();
+  EXPECT_EQ(f.enemy.deformer->deformerCount, 0);
+  EXPECT_NEAR(f.enemy.Body("Chest").Velocity().z, 0.0f, 0.5f) << "no ordinary knock-back";
+  f.engine.RunFrame();
+  EXPECT_GT(f.enemy.Body("Chest").Velocity().z, 1.0f) << "flies away from the player";
+}
+
+TEST(TouchToShoot, ContactsAimAtTheEnemyLastAimedAtNotTheOneTouched) {
+  CombatScene s;
+  CombatEnemy a = s.AddEnemy(3.0f, 100.0f, 25.0f, 1);
+  CombatEnemy b = s.AddEnemy(3.0f, 100.0f, 25.0f, 2, 3.0f);
+  s.StartFight();
+  s.script.Press(s.engine.GetTime().FrameCount() + 1, {100, 100});
+  s.RunUntilPunch();
+  s.leftGloveHit->OnCollisionEnter(CombatScene::ContactWith(b.Part("Head")));
+  EXPECT_FLOAT_EQ(a.npc->deductHealthValue, 75.0f);
+  EXPECT_FLOAT_EQ(b.npc->deductHealthValue, 100.0f);
+  EXPECT_FLOAT_EQ(a.rig->FindMuscle("Chest")->pinWeight, 0.1f) << "the aimed part, by name";
+  EXPECT_FLOAT_EQ(b.rig->FindMuscle("Head")->pinWeight, 1.0f);
+  EXPECT_EQ(a.deformer->deformerCount, 1);
+  EXPECT_EQ(b.deformer->deformerCount, 0);
+}
+
+TEST(TouchToShoot, AGloveContactBeforeAnyAimDoesNothing) {
+  Fight f;
+  f.Contact();
+  f.punch->GlovesTriggerTemp({});
+  f.engine.RunFrames(20);
+  EXPECT_FLOAT_EQ(f.enemy.npc->deductHealthValue, 100.0f);
+  EXPECT_EQ(f.enemy.deformer->deformerCount, 0);
+  EXPECT_FLOAT_EQ(f.enemy.rig->FindMuscle("Chest")->pinWeight, 1.0f);
+  EXPECT_EQ(f.deaths, 0);
+}
+
+TEST(TouchToShoot, TheRippleIsPutToRestOnceThePunchIntervalEnds) {
+  Fight f;
+  f.script.Press(f.engine.GetTime().FrameCount() + 1, {100, 100});
+  f.RunUntilPunch();
+  f.Contact();
+  f.script.Release(f.engine.GetTime().FrameCount() + 1);
+  f.engine.RunFrames(30 + 75 + 2);  // the interval, then the 1.25 s reset
+  EXPECT_EQ(f.enemy.deformer->deformerCount, 0);
+}
+
+TEST(TouchToShoot, TheLevelsLastEnemySlowsTimeAndTheHUDCountsItAfterTheWaits) {
+  for (const bool last : {true, false}) {
+    Fight f(3.0f, 100.0f, 100.0f);
+    f.roster->totalEnemyOnLevel = last ? 1 : 2;
+    f.script.Press(f.engine.GetTime().FrameCount() + 1, {100, 100});
+    f.RunUntilPunch();
+    f.Contact();
+    f.engine.RunFrames(40);  // into the 0.5 s slow-down
+    if (last)
+      EXPECT_LT(f.engine.GetTime().TimeScale(), 0.5f);
+    else
+      EXPECT_FLOAT_EQ(f.engine.GetTime().TimeScale(), 1.0f);
+    f.engine.RunFrames(300);  // slowed, then restored over 2 real seconds
+    EXPECT_FLOAT_EQ(f.engine.GetTime().TimeScale(), 1.0f);
+    EXPECT_EQ(f.deaths, 1);
+  }
+}
+
+}  // namespace
