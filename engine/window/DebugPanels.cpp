@@ -25,19 +25,20 @@ void DrawFrameTimesPanel(Engine& engine, const FrameTimings& timings, const Scen
   ImGui::Text("frame %.2f ms (max %.2f)  %.0f fps", frame * 1000.0, timings.MaxFrame() * 1000.0,
               frame > 0.0 ? 1.0 / frame : 0.0);
   ImGui::Separator();
+  ImGui::TextDisabled("  avg    max  ms");
   for (int i = 0; i < FrameTimings::kPhaseCount; ++i) {
     const auto phase = static_cast<FramePhase>(i);
-    ImGui::Text("%6.2f ms  (max %6.2f)  %s", timings.Average(phase) * 1000.0, timings.Max(phase) * 1000.0,
+    ImGui::Text("%5.2f %6.2f  %s", timings.Average(phase) * 1000.0, timings.Max(phase) * 1000.0,
                 FramePhaseName(phase));
   }
   ImGui::Separator();
   const Time& time = engine.GetTime();
-  ImGui::Text("scene %s  frame %llu  objects %zu", engine.Scenes().ActiveSceneName().c_str(),
-              static_cast<unsigned long long>(time.FrameCount()), engine.Objects().size());
-  ImGui::Text("game %.2f s  real %.2f s  scale %.2f  delta %.4f", time.GameTime(), time.RealTime(), time.TimeScale(),
-              static_cast<double>(time.RealDelta()));
-  ImGui::Text("screen %d x %d  draws %d  triangles %d", status.screenWidth, status.screenHeight,
-              renderer.LastDrawCalls(), renderer.LastTriangles());
+  ImGui::Text("scene %s  objects %zu", engine.Scenes().ActiveSceneName().c_str(), engine.Objects().size());
+  ImGui::Text("frame %llu  game %.2f s  real %.2f s", static_cast<unsigned long long>(time.FrameCount()),
+              time.GameTime(), time.RealTime());
+  ImGui::Text("time scale %.2f  delta %.4f s", time.TimeScale(), static_cast<double>(time.RealDelta()));
+  ImGui::Text("screen %d x %d", status.screenWidth, status.screenHeight);
+  ImGui::Text("draws %d  triangles %d", renderer.LastDrawCalls(), renderer.LastTriangles());
   if (status.swapInterval > 0) {
     ImGui::Text("paced by vsync (every %d)", status.swapInterval);
   } else if (status.minFrameSeconds > 0.0) {
@@ -47,10 +48,10 @@ void DrawFrameTimesPanel(Engine& engine, const FrameTimings& timings, const Scen
   }
   if (const Input* input = engine.Service<Input>()) {
     const Vec2 p = input->PointerPosition();
-    ImGui::Text("touches %d  pointer %s at (%.0f, %.0f)", input->TouchCount(), input->PointerHeld() ? "down" : "up",
+    ImGui::Text("touches %d  pointer %s (%.0f, %.0f)", input->TouchCount(), input->PointerHeld() ? "down" : "up",
                 static_cast<double>(p.x), static_cast<double>(p.y));
   }
-  ImGui::TextDisabled("F1 panel  F5 reload scene  Esc pause");
+  ImGui::TextDisabled("F1 panel  F5 reload  Esc pause");
   ImGui::End();
 }
 

@@ -6,13 +6,13 @@ namespace engine {
 
 const char* FramePhaseName(FramePhase phase) {
   switch (phase) {
-    case FramePhase::Fixed: return "fixed steps, physics";
+    case FramePhase::Fixed: return "physics, fixed hooks";
     case FramePhase::Input: return "input, UI touches";
-    case FramePhase::Update: return "components, routines, animation, navigation";
-    case FramePhase::Late: return "late hooks, UI layout";
-    case FramePhase::EndOfFrame: return "overlay, destroys, scene switch, settings";
-    case FramePhase::DrawScene: return "drawing the scene";
-    case FramePhase::DrawUi: return "drawing the UI";
+    case FramePhase::Update: return "update, anim, nav";
+    case FramePhase::Late: return "late, UI layout";
+    case FramePhase::EndOfFrame: return "end of frame";
+    case FramePhase::DrawScene: return "draw scene";
+    case FramePhase::DrawUi: return "draw UI";
     case FramePhase::Present: return "swap, pacing";
     case FramePhase::Count: break;
   }

@@ -105,7 +105,9 @@ inline bool Run(const std::string& args) {
 // Moves the pointer over the engine's screen point (pixels, origin bottom-left).
 inline bool MouseTo(WindowSession& s, Vec2 screen) {
   const Vec2 w = s.Pixels().ToWindow(screen);
-  return Run("mousemove --sync --window " + std::to_string(s.NativeWindowId()) + " " +
+  // No --sync: it waits for the pointer to move and hangs when it is already there. The next
+  // xdotool call reaches the server after this one anyway.
+  return Run("mousemove --window " + std::to_string(s.NativeWindowId()) + " " +
              std::to_string(static_cast<int>(w.x)) + " " + std::to_string(static_cast<int>(w.y)));
 }
 inline bool MouseDown() { return Run("mousedown 1"); }
