@@ -7,6 +7,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/prctl.h>
 #include <signal.h>
 #include <sys/types.h>
 #include <sys/wait.h>
@@ -61,6 +62,8 @@ class VirtualDisplay {
       return false;
     }
     if (pid == 0) {
+      // The server goes with the test process, however that ends (a crash runs no destructors).
+      prctl(PR_SET_PDEATHSIG, SIGTERM);
       close(fds[0]);
       const int devnull = open("/dev/null", O_RDWR);
       if (devnull >= 0) {
