@@ -133,6 +133,13 @@ void SceneRenderer::Draw(Engine& engine, int width, int height) {
   if (frame_ % 120 == 0) meshes_.Sweep(frame_);
 }
 
+void SceneRenderer::SetColor(Color rendererColor, bool meshHasNoColors) {
+  // A mesh's own vertex colours stand for the colour (a humanoid body carries its colour in both);
+  // the renderer's alpha still applies.
+  const Color c = meshHasNoColors ? rendererColor : Color{1.0f, 1.0f, 1.0f, rendererColor.a};
+  glUniform4f(uTint_, c.r, c.g, c.b, c.a);
+}
+
 void SceneRenderer::DrawStatic(MeshRenderer& renderer) {
   MeshFilter* filter = renderer.Filter();
   if (!filter) return;
@@ -144,8 +151,7 @@ void SceneRenderer::DrawStatic(MeshRenderer& renderer) {
   NormalMatrix(model, normal);
   glUniformMatrix4fv(uModel_, 1, GL_FALSE, model.m.data());
   glUniformMatrix3fv(uNormal_, 1, GL_FALSE, normal);
-  const Color c = renderer.color;
-  glUniform4f(uTint_, c.r, c.g, c.b, c.a);
+  SetColor(renderer.color, filter->GetMesh()->Colors().empty());
   glBindVertexArray(gpu->vao);
   glDrawElements(GL_TRIANGLES, gpu->indexCount, GL_UNSIGNED_INT, nullptr);
   ++drawCalls_;
@@ -165,8 +171,7 @@ void SceneRenderer::DrawSkinned(SkinnedMeshRenderer& renderer) {
   static const float kIdentity3[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
   glUniformMatrix4fv(uModel_, 1, GL_FALSE, kIdentity.m.data());
   glUniformMatrix3fv(uNormal_, 1, GL_FALSE, kIdentity3);
-  const Color c = renderer.color;
-  glUniform4f(uTint_, c.r, c.g, c.b, c.a);
+  SetColor(renderer.color, mesh->Colors().empty());
   glBindVertexArray(streamVao_);
   glBindBuffer(GL_ARRAY_BUFFER, streamVbo_);
   // Orphaning the buffer lets the driver keep drawing from last frame's copy.

@@ -2,7 +2,8 @@
 // Draws the scene as the main camera sees it, after the engine's frame: every visible MeshRenderer
 // with its node's world transform, every SkinnedMeshRenderer's skinned (world-space) vertices (so
 // ragdoll parts and animated bones carry the skin), lit by one directional light and an ambient
-// term, in the renderers' colours times the meshes' vertex colours; then particles and trails.
+// term, in the mesh's vertex colours where it has them, else in the renderer's colour (with the
+// renderer's alpha either way); then particles and trails.
 //
 // The engine's frame is left-handed (x right, y up, z forward). The camera's view matrix keeps that
 // frame and its projection puts +z forward into OpenGL's clip space with w = depth, which flips the
@@ -48,6 +49,7 @@ class SceneRenderer {
   int LastTriangles() const { return triangles_; }
 
  private:
+  void SetColor(Color rendererColor, bool meshHasNoColors);
   void DrawStatic(MeshRenderer& renderer);
   void DrawSkinned(SkinnedMeshRenderer& renderer);
 

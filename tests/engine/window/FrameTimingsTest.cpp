@@ -27,11 +27,11 @@ struct SlowInput final : EngineSystem {
 
 TEST(FrameProbe, SplitsAFrameIntoTheEnginesPhases) {
   g_now = 0.0;
+  SlowInput input;  // systems outlive the engine, which calls them to its end
+  FrameProbe probe(&FakeNow);
   Engine engine;
   engine.GetTime().SetFixedDelta(1.0f / 120.0f);  // two fixed steps in a 1/60 s frame
   Spend& spend = engine.CreateObject("spender").AddComponent<Spend>();
-  SlowInput input;
-  FrameProbe probe(&FakeNow);
   engine.AddSystem(input);
   engine.AddSystem(probe);
   engine.SetEndOfFrameCommit([] { g_now += 10000.0; });
@@ -55,10 +55,10 @@ TEST(FrameProbe, SplitsAFrameIntoTheEnginesPhases) {
 
 TEST(FrameProbe, AFrameWithoutFixedStepsGivesThemNoTime) {
   g_now = 0.0;
+  FrameProbe probe(&FakeNow);
   Engine engine;
   engine.GetTime().SetFixedDelta(1.0f);
   engine.CreateObject("spender").AddComponent<Spend>();
-  FrameProbe probe(&FakeNow);
   engine.AddSystem(probe);
   FrameTimings timings;
   probe.BeginFrame();

@@ -17,8 +17,9 @@
 #include "VirtualDisplay.h"
 #include "WindowScript.h"
 #include "WindowTestScene.h"
-#include "engine/window/WindowSession.h"
+#include "engine/log/Log.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/window/WindowSession.h"
 
 #include <SDL.h>
 
@@ -44,6 +45,14 @@ struct Png {
   const unsigned char* At(int x, int y) const { return pixels.data() + (static_cast<size_t>(y) * width + x) * 4; }
 };
 
+int CountPixels(const Png& png, bool (*test)(const unsigned char*)) {
+  int n = 0;
+  for (int y = 0; y < png.height; ++y) {
+    for (int x = 0; x < png.width; ++x) n += test(png.At(x, y)) ? 1 : 0;
+  }
+  return n;
+}
+
 bool Near(const unsigned char* p, Color c, int tolerance = 3) {
   auto channel = [&](int i, float v) { return std::abs(p[i] - static_cast<int>(std::lround(v * 255.0f))) <= tolerance; };
   return channel(0, c.r) && channel(1, c.g) && channel(2, c.b);
@@ -51,6 +60,17 @@ bool Near(const unsigned char* p, Color c, int tolerance = 3) {
 
 // A lit surface of a red object: strongly red, little green or blue.
 bool Reddish(const unsigned char* p) { return p[0] > 80 && p[1] < 40 && p[2] < 40; }
+// A lit surface of the body's colour: its channels in the body colour's proportions.
+bool BodyColoured(const unsigned char* p) {
+  if (p[0] < 60) return false;
+  const float g = static_cast<float>(p[1]) / p[0];
+  const float b = static_cast<float>(p[2]) / p[0];
+  return std::abs(g - test::kBodyColor.g / test::kBodyColor.r) < 0.06f &&
+         std::abs(b - test::kBodyColor.b / test::kBodyColor.r) < 0.06f;
+}
+// A cyan spark blended over the sky.
+bool Sparkish(const unsigned char* p) { return p[0] < 80 && p[1] > 150 && p[2] > 150; }
+
 
 class WindowTest : public ::testing::Test {
  protected:
@@ -73,7 +93,7 @@ class WindowTest : public ::testing::Test {
 };
 using window = WindowTest;
 
-TEST_F(window, AScreenshotShowsTheEnemyItsHealthBarTheHudAndTheOverlay) {
+TEST_F(window, AScreenshotShowsTheSceneTheHealthBarTheHudAndTheOverlay) {
   test::WindowTestEngine e;
   WindowOptions options = Options(e);
   const std::filesystem::path path = OutputPath("screenshot.png");
@@ -90,11 +110,9 @@ TEST_F(window, AScreenshotShowsTheEnemyItsHealthBarTheHudAndTheOverlay) {
   ASSERT_EQ(png.height, 640);
   // The crosshair in the middle, drawn over the enemy.
   EXPECT_TRUE(Near(png.At(180, 320), test::kCrosshairColor));
-  int red = 0;
-  for (int y = 0; y < png.height; ++y) {
-    for (int x = 0; x < png.width; ++x) red += Reddish(png.At(x, y)) ? 1 : 0;
-  }
-  EXPECT_GT(red, 2000) << "the enemy's box is on screen";
+  EXPECT_GT(CountPixels(png, Reddish), 2000) << "the enemy's box";
+  EXPECT_GT(CountPixels(png, BodyColoured), 500) << "the skinned body";
+  EXPECT_GT(CountPixels(png, Sparkish), 30) << "the particles";
   // The button at the bottom centre.
   EXPECT_TRUE(Near(png.At(180, 640 - static_cast<int>(test::kButtonY)), test::kButtonColor));
   // The overlay hook's box, from the top left.
@@ -370,6 +388,19 @@ TEST_F(window, F1ShowsTheFrameTimesOfTheEnginesPhases) {
   options.onFrame = script.Driver();
   ASSERT_EQ(RunWindow(*e.engine, options), 0);
   ASSERT_TRUE(script.Succeeded()) << script.Failure();
+}
+
+TEST_F(window, WithoutADisplayRunWindowLogsWhyAndReturnsOne) {
+  test::WindowTestEngine e;
+  const std::string display = std::getenv("DISPLAY") ? std::getenv("DISPLAY") : "";
+  setenv("DISPLAY", ":4095", 1);  // no server there
+  LogCapture log;
+  const int code = RunWindow(*e.engine, Options(e));
+  setenv("DISPLAY", display.c_str(), 1);
+  EXPECT_EQ(code, 1);
+  EXPECT_TRUE(log.Contains("Window: cannot")) << "the reason is logged";
+  e.engine->RunFrame();  // the engine is left as it was: headless frames still run
+  EXPECT_EQ(e.engine->GetTime().FrameCount(), 1u);
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
 #pragma once
 // A small level built in code for the window tests: a camera, a floor, a red box standing in for an
-// enemy with a half-full health bar floating over it, and a HUD canvas with a level label, a blue
-// button and a green crosshair in the middle. A recorder keeps every touch the engine reads, every
+// enemy with a half-full health bar floating over it, a skinned humanoid body beside it, a fountain
+// of cyan sparks, and a HUD canvas with a level label, a blue button and a green crosshair in the
+// middle. A recorder keeps every touch the engine reads, every
 // pause notification and the button's clicks; an overlay probe draws a magenta box through the
 // overlay hook. Until the game's levels exist this is what the window shows; a test that wants a
 // level scene builds the engine the same way and loads that scene instead.
@@ -12,7 +13,9 @@
 
 #include "engine/camera/Camera.h"
 #include "engine/core/Engine.h"
+#include "engine/effects/ParticleEffect.h"
 #include "engine/input/Input.h"
+#include "engine/mesh/HumanoidBody.h"
 #include "engine/mesh/ProceduralMesh.h"
 #include "engine/ui/UIButton.h"
 #include "engine/ui/UICanvas.h"
@@ -31,6 +34,8 @@ inline constexpr Color kCrosshairColor{0.0f, 1.0f, 0.0f, 1.0f};
 inline constexpr Color kButtonColor{0.1f, 0.3f, 0.9f, 1.0f};
 inline constexpr Color kHealthColor{1.0f, 0.85f, 0.0f, 1.0f};
 inline constexpr Color kOverlayColor{1.0f, 0.0f, 1.0f, 1.0f};
+inline constexpr Color kSparkColor{0.0f, 1.0f, 1.0f, 1.0f};
+inline constexpr Color kBodyColor{0.85f, 0.65f, 0.5f, 1.0f};
 inline constexpr float kCrosshairSize = 24.0f;
 inline constexpr Vec2 kButtonSize{200.0f, 80.0f};
 inline constexpr float kButtonY = 100.0f;  // its centre, from the bottom of the screen
@@ -93,6 +98,23 @@ inline void BuildWindowTestScene(Engine& engine) {
   enemy.Node().SetPosition({0.0f, 1.0f, 2.0f});
   enemy.Node().SetEulerAngles({0.0f, 30.0f, 0.0f});
   enemy.AddComponent<ProceduralMesh>(PrimitiveShape::Box, Vec3{1.0f, 2.0f, 1.0f}, kEnemyColor);
+
+  SceneObject& body = engine.CreateObject("Body");
+  body.Node().SetPosition({1.6f, 0.0f, 3.0f});
+  body.Node().SetEulerAngles({0.0f, 180.0f, 0.0f});
+  body.AddComponent<HumanoidBody>(1.8f, kBodyColor);
+
+  SceneObject& sparks = engine.CreateObject("Sparks");
+  sparks.Node().SetPosition({-1.3f, 1.2f, 1.0f});
+  sparks.Node().SetEulerAngles({-90.0f, 0.0f, 0.0f});
+  ParticleEffect& effect = sparks.AddComponent<ParticleEffect>();
+  effect.looping = true;
+  effect.playOnAwake = true;
+  effect.emissionRate = 60.0f;
+  effect.lifetime = 1.0f;
+  effect.startSpeed = 0.6f;
+  effect.startSize = 0.25f;
+  effect.startColor = kSparkColor;
 
   SceneObject& bar = engine.CreateObject("HealthBar", &enemy.Node());
   WorldSpaceUI& floating = bar.AddComponent<WorldSpaceUI>();
