@@ -68,6 +68,8 @@ class WindowSession {
   bool ReloadScene() { return reloader_->Reload(); }
   const SceneReloader& Reloader() const { return *reloader_; }
   const FrameTimings& Timings() const { return timings_; }
+  // How frames are paced now (from the engine's target frame rate and vsync count).
+  const FramePacing& Pacing() const { return pacing_; }
 
   // Wall-clock seconds since the first frame began, and window frames shown (paused ones too).
   double Seconds() const;

@@ -390,6 +390,27 @@ TEST_F(window, F1ShowsTheFrameTimesOfTheEnginesPhases) {
   ASSERT_TRUE(script.Succeeded()) << script.Failure();
 }
 
+TEST_F(window, TheEnginesTargetFrameRatePacesTheWindow) {
+  test::WindowTestEngine e;
+  WindowOptions options = Options(e);
+  WindowScript script;
+  script.Do("target 30 fps", [&](WindowSession&) { e.engine->GetTime().SetTargetFrameRate(30); })
+      .WaitFrames(2)
+      .Do("paced to 30", [](WindowSession& s) {
+        EXPECT_EQ(s.Pacing().swapInterval, 0);
+        EXPECT_DOUBLE_EQ(s.Pacing().minFrameSeconds, 1.0 / 30.0);
+      })
+      .Do("no target", [&](WindowSession&) { e.engine->GetTime().SetTargetFrameRate(-1); })
+      .WaitFrames(2)
+      .Do("vsync or as fast as it can", [](WindowSession& s) {
+        EXPECT_LE(s.Pacing().swapInterval, 1);
+        EXPECT_DOUBLE_EQ(s.Pacing().minFrameSeconds, 0.0);
+      });
+  options.onFrame = script.Driver();
+  ASSERT_EQ(RunWindow(*e.engine, options), 0);
+  ASSERT_TRUE(script.Succeeded()) << script.Failure();
+}
+
 TEST_F(window, WithoutADisplayRunWindowLogsWhyAndReturnsOne) {
   test::WindowTestEngine e;
   const std::string display = std::getenv("DISPLAY") ? std::getenv("DISPLAY") : "";
