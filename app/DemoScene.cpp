@@ -4,6 +4,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/log/Log.h"
+#include "engine/reflect/TypeRegistry.h"
 #include "engine/routine/FrameRoutine.h"
 
 namespace app {
@@ -28,13 +29,10 @@ class DemoSpinner final : public engine::ComponentOf<DemoSpinner> {
   }
 };
 
-}  // namespace
+const engine::RegisterComponent<DemoSpinner> kDemoSpinnerType{"DemoSpinner", [](auto& t) {
+  t.Field("degreesPerSecond", &DemoSpinner::degreesPerSecond);
+}};
 
-void RegisterDemoScene(engine::Engine& engine) {
-  engine.Scenes().Register("Demo", [](engine::Engine& e) {
-    engine::SceneObject& spinner = e.CreateObject("Spinner");
-    spinner.AddComponent<DemoSpinner>();
-  });
-}
+}  // namespace
 
 }  // namespace app

@@ -1,12 +1,3 @@
 #pragma once
-
-namespace engine {
-class Engine;
-}
-
-namespace app {
-
-// A small scene built in code: proves the loop, hooks and routines when no level is available.
-void RegisterDemoScene(engine::Engine& engine);
-
-}  // namespace app
+// The demo scene (assets/scenes/Demo.json) is a spinner whose routine reports once a second; its
+// component lives here, beside the runner.

@@ -2,20 +2,19 @@
 
 #include <cmath>
 #include <cstdio>
+#include <iostream>
 
-#include "app/DemoScene.h"
+#include "app/CheckCommand.h"
 #include "app/RunServices.h"
 #include "engine/core/Engine.h"
 #include "engine/log/Log.h"
+#include "engine/scene/SceneFileSource.h"
 #include "engine/settings/DataFolder.h"
 
 namespace app {
 
 int Run(const RunnerOptions& options) {
-  if (options.check) {
-    std::fputs("boxing: check is not available yet\n", stderr);
-    return 2;
-  }
+  if (options.check) return RunCheck(options.checkPaths, std::cout);
   if (options.window) {
     std::fputs("boxing: --window is not available yet\n", stderr);
     return 2;
@@ -28,7 +27,8 @@ int Run(const RunnerOptions& options) {
   services.screenWidth = options.screenWidth;
   services.screenHeight = options.screenHeight;
   InstallRunServices(engine, services);
-  RegisterDemoScene(engine);
+  engine::SceneFileSource sceneFiles(BOXING_SOURCE_DIR "/assets");
+  engine.Scenes().AddSource(sceneFiles);
 
   const std::string scene = options.scene.empty() ? "Demo" : options.scene;
   std::printf("scene loaded: %s\n", scene.c_str());

@@ -5,6 +5,7 @@
 #include "engine/core/Engine.h"
 #include "engine/input/Input.h"
 #include "engine/navigation/NavigationSystem.h"
+#include "engine/physics/components/Physics.h"
 #include "engine/ui/UiSystem.h"
 
 namespace app {
@@ -17,6 +18,7 @@ void InstallRunServices(engine::Engine& engine, const RunServicesOptions& option
 
   engine::UiSystem::Install(engine);  // installs Input before itself
   engine.Service<engine::Input>()->SetScreenSize(options.screenWidth, options.screenHeight);
+  engine::Physics::Install(engine);
   engine::NavigationSystem::Install(engine);
 
   engine::AnalyticsOptions analytics;

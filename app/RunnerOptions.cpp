@@ -18,7 +18,7 @@ bool ParseNumber(std::string_view text, T& out) {
 
 const char* RunnerUsage() {
   return "usage: boxing [options]\n"
-         "       boxing check PATH...      validate scene and asset files\n"
+         "       boxing check [PATH...]    validate scene and asset files (default: assets/)\n"
          "options:\n"
          "  --scene NAME          scene to open (default: the level the stored progress names)\n"
          "  --frames N            stop after N frames\n"
@@ -40,11 +40,8 @@ std::optional<RunnerOptions> ParseRunnerOptions(int argc, const char* const* arg
   int i = 1;
   if (argc > 1 && std::string_view(argv[1]) == "check") {
     o.check = true;
+    // Without paths, the project's assets folder is checked.
     for (i = 2; i < argc; ++i) o.checkPaths.emplace_back(argv[i]);
-    if (o.checkPaths.empty()) {
-      error = "check needs at least one file or folder";
-      return std::nullopt;
-    }
     return o;
   }
   auto value = [&](std::string_view flag) -> const char* {

@@ -49,6 +49,11 @@ class PhysicsWorld {
   // Two bodies that never touch each other whatever their layers, such as the parts of one ragdoll
   // that share no joint (jointed parts already pass through each other).
   void SetCollisionIgnored(PhysicsBodyId a, PhysicsBodyId b, bool ignored);
+  // Bodies that share a nonzero group never touch each other, whatever their layers: the parts of
+  // one ragdoll and the colliders on its root, without a pair list that grows with the square of
+  // the part count. 0, the default, is no group. Casts do not look at groups.
+  void SetCollisionGroup(PhysicsBodyId body, int group);
+  int GetCollisionGroup(PhysicsBodyId body) const;
 
   PhysicsBodyType GetType(PhysicsBodyId body) const;
   // Kinematic to dynamic (a ragdoll going limp) keeps the velocity the body was moving with;

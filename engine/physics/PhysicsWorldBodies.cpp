@@ -97,6 +97,7 @@ PhysicsBodyId PhysicsWorld::CreateBody(const PhysicsBodyDesc& desc) {
   btRigidBody& body = *r.body;
   body.setUserIndex(static_cast<int>(index));
   body.setUserIndex2(desc.layer);
+  body.setUserIndex3(0);
   if (desc.type == PhysicsBodyType::Kinematic) MakeKinematic(body);
   if (desc.isTrigger) {
     body.setCollisionFlags(body.getCollisionFlags() | btCollisionObject::CF_NO_CONTACT_RESPONSE);
@@ -168,6 +169,19 @@ void PhysicsWorld::SetCollisionIgnored(PhysicsBodyId a, PhysicsBodyId b, bool ig
   ra->body->setIgnoreCollisionCheck(rb->body.get(), ignored);
   rb->body->setIgnoreCollisionCheck(ra->body.get(), ignored);
   if (ignored) s.DropPairs(*ra);
+}
+
+void PhysicsWorld::SetCollisionGroup(PhysicsBodyId id, int group) {
+  BodyRecord* r = state_->Require(id);
+  if (!r || r->body->getUserIndex3() == group) return;
+  r->body->setUserIndex3(group);
+  // Pairs made under the old group must be filtered again.
+  if (r->enabled) state_->world.refreshBroadphaseProxy(r->body.get());
+}
+
+int PhysicsWorld::GetCollisionGroup(PhysicsBodyId id) const {
+  const BodyRecord* r = state_->Require(id);
+  return r ? r->body->getUserIndex3() : 0;
 }
 
 PhysicsBodyType PhysicsWorld::GetType(PhysicsBodyId id) const {

@@ -3,7 +3,9 @@
 // How one kind of field value is read from and written to a scene or asset file. Specialise
 // FieldCodec<T> for a new value kind; a registered record or enum needs no codec of its own.
 
+#include <any>
 #include <array>
+#include <functional>
 #include <cmath>
 #include <limits>
 #include <string>
@@ -14,6 +16,8 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/callback/EventList.h"
+#include "engine/curve/Curve.h"
+#include "engine/curve/Gradient.h"
 #include "engine/math/Color.h"
 #include "engine/math/Quat.h"
 #include "engine/math/Vec2.h"
@@ -53,7 +57,7 @@ struct FieldCodec {
   static constexpr bool kHasReferences = !std::is_enum_v<T>;
   static const TypeInfo& Info() {
     const TypeInfo* info = FindRegisteredType(typeid(T));
-    if (!info) throw LoadError(std::string("field type is not registered: ") + typeid(T).name());
+    if (!info) throw LoadError("field type is not registered: " + TypeLabel<T>());
     return *info;
   }
   static void Read(T& out, const nlohmann::json& v, LoadContext& ctx) {
@@ -90,13 +94,26 @@ template <class T>
 struct FieldCodec<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, bool>>> {
   static constexpr bool kHasReferences = false;
   static void Read(T& out, const nlohmann::json& v, LoadContext&) {
+    using Limits = std::numeric_limits<T>;
     if (v.is_number_integer()) {
+      // Compared in the file value's own signedness, so nothing wraps on the way.
+      bool fits = false;
+      if (v.is_number_unsigned()) {
+        fits = v.get<unsigned long long>() <= static_cast<unsigned long long>(Limits::max());
+      } else {
+        const long long n = v.get<long long>();
+        fits = n >= 0 ? static_cast<unsigned long long>(n) <= static_cast<unsigned long long>(Limits::max())
+                      : Limits::is_signed && n >= static_cast<long long>(Limits::min());
+      }
+      if (!fits) ThrowOutOfRange(v);
       out = v.get<T>();
       return;
     }
     if (v.is_number_float()) {
       const double d = v.get<double>();
       if (std::floor(d) == d) {
+        // max + 1 is a power of two, exact as a double where max itself may round up.
+        if (!(d >= static_cast<double>(Limits::min()) && d < std::ldexp(1.0, Limits::digits))) ThrowOutOfRange(v);
         out = static_cast<T>(d);
         return;
       }
@@ -104,6 +121,12 @@ struct FieldCodec<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T
     ThrowWrongKind("an integer", v);
   }
   static nlohmann::json Write(T v) { return v; }
+
+ private:
+  [[noreturn]] static void ThrowOutOfRange(const nlohmann::json& v) {
+    throw LoadError(v.dump() + " is out of range (" + std::to_string(std::numeric_limits<T>::min()) + " to " +
+                    std::to_string(std::numeric_limits<T>::max()) + ")");
+  }
 };
 
 template <class T>
@@ -111,7 +134,10 @@ struct FieldCodec<T, std::enable_if_t<std::is_floating_point_v<T>>> {
   static constexpr bool kHasReferences = false;
   static void Read(T& out, const nlohmann::json& v, LoadContext&) {
     if (v.is_number()) {
-      out = v.get<T>();
+      const double d = v.get<double>();
+      if (std::fabs(d) > static_cast<double>(std::numeric_limits<T>::max()))
+        throw LoadError(v.dump() + " is out of range for a " + (sizeof(T) == sizeof(float) ? "float" : "double"));
+      out = static_cast<T>(d);
       return;
     }
     // JSON has no infinity: curves and limits name it.
@@ -237,7 +263,7 @@ struct FieldCodec<std::vector<T>> {
       try {
         FieldCodec<T>::Read(out[i], v[i], ctx);
       } catch (const LoadError& e) {
-        throw LoadError("[" + std::to_string(i) + "]: " + e.what());
+        throw e.Within("[" + std::to_string(i) + "]");
       }
     }
   }
@@ -261,19 +287,24 @@ struct FieldCodec<Ref<T>> {
     out.Reset();
     if (v.is_null()) return;
     if constexpr (std::is_base_of_v<DataAsset, T>) {
-      out = static_cast<T*>(ctx.ResolveAsset(v, typeid(T)));
+      DataAsset* asset = ctx.ResolveAsset(v, typeid(T));
+      T* typed = dynamic_cast<T*>(asset);
+      if (asset && !typed)
+        throw LoadError("asset \"" + asset->AssetName() + "\" is a " + TypeLabel(typeid(*asset)) + ", not a " +
+                        TypeLabel<T>());
+      out = typed;
     } else {
       Ref<T>* field = &out;
-      ctx.ResolveLater(
-          v,
-          [](SceneObject& o) -> HandleTarget* {
-            if constexpr (std::is_same_v<T, SceneObject>) {
-              return &o;
-            } else {
-              return o.GetComponent<T>();
-            }
-          },
-          TypeLabel<T>(), [field](HandleTarget* t) { *field = static_cast<T*>(t); });
+      ReferenceWanted wanted;
+      if constexpr (std::is_same_v<T, SceneObject>) {
+        wanted.what = "object";
+      } else {
+        // Types register before main, so the label never changes once asked for.
+        static const std::string label = TypeLabel<T>();
+        wanted.what = label;
+        wanted.fromComponent = [](Component& c) -> HandleTarget* { return dynamic_cast<T*>(&c); };
+      }
+      ctx.ResolveReference(v, wanted, [field](HandleTarget* t) { *field = static_cast<T*>(t); });
     }
   }
   static nlohmann::json Write(const Ref<T>& r) {
@@ -282,7 +313,9 @@ struct FieldCodec<Ref<T>> {
     }
     return nullptr;
   }
-  static void Remap(Ref<T>& r, const ReferenceMap& map) { map.Remap(r); }
+  static void Remap(Ref<T>& r, const ReferenceMap& map) {
+    if constexpr (kHasReferences) map.Remap(r);
+  }
 };
 
 template <>
@@ -293,32 +326,70 @@ struct FieldCodec<NodeRef> {
   static void Remap(NodeRef& r, const ReferenceMap& map) { map.Remap(r.ObjectRef()); }
 };
 
-// An event list: [{"target": <reference to a component>, "method": "Name", "arg": <value>}].
+// {"keys": [[time, value, inTangent, outTangent], ...]}; a tangent may be "inf" (a step). A key of
+// two numbers has flat tangents. Also read: the list of keys alone, and keys written as
+// {"time": t, "value": v, "inTangent": i, "outTangent": o} (tangents optional).
+template <>
+struct FieldCodec<Curve> {
+  static constexpr bool kHasReferences = false;
+  static void Read(Curve& out, const nlohmann::json& v, LoadContext& ctx);
+  static nlohmann::json Write(const Curve& c);
+};
+
+// {"colorKeys": [[time, "#RRGGBB"], ...], "alphaKeys": [[time, alpha], ...]}; either list may be
+// left out (no keys).
+template <>
+struct FieldCodec<Gradient> {
+  static constexpr bool kHasReferences = false;
+  static void Read(Gradient& out, const nlohmann::json& v, LoadContext& ctx);
+  static nlohmann::json Write(const Gradient& g);
+};
+
+// An event list: [{"target": <reference>, "component": "Type", "method": "Name", "arg": <value>}].
+// `check` runs as each entry is read (a method that does not fit the list); `bind` once its target
+// is known.
 void ReadEventBindings(const nlohmann::json& v, LoadContext& ctx,
+                       const std::function<void(const struct MethodDesc& method, const nlohmann::json* arg)>& check,
                        std::function<void(HandleTarget* target, const struct MethodDesc& method,
                                           const nlohmann::json* arg)> bind);
+// Throws when a method cannot be bound to a list whose event carries `eventArg` (void: nothing):
+// a method with a parameter takes the fixed argument, else the event's own of the same type.
+void CheckEventMethod(const struct MethodDesc& method, const nlohmann::json* arg, std::type_index eventArg);
+// Whether a method with one parameter takes an argument of this type (MethodDesc is declared with
+// the registry).
+bool MethodTakes(const struct MethodDesc& method, std::type_index type);
+Callback<> BindPlainMethod(const struct MethodDesc& method, HandleTarget* target, const nlohmann::json* arg,
+                           LoadContext& ctx);
+std::any BindEventArgMethod(const struct MethodDesc& method, HandleTarget* target);
 
 template <class... A>
 struct FieldCodec<EventList<A...>> {
   static constexpr bool kHasReferences = false;
   static void Read(EventList<A...>& out, const nlohmann::json& v, LoadContext& ctx) {
     EventList<A...>* list = &out;
-    ReadEventBindings(v, ctx, [list, &ctx](HandleTarget* target, const MethodDesc& m, const nlohmann::json* arg) {
-      if constexpr (sizeof...(A) == 0) {
-        list->AddListener(m.bindPlain(target, arg, ctx));
-      } else {
-        using E = std::tuple_element_t<0, std::tuple<A...>>;
-        if (m.arity == 1 && !arg) {
-          // The method takes the event's own argument.
-          if (m.argType != std::type_index(typeid(std::decay_t<E>)))
-            throw LoadError("method " + m.name + " takes another argument type than the event carries");
-          list->AddListener(std::any_cast<Callback<A...>>(m.bindEventArg(target)));
-        } else {
-          Callback<> plain = m.bindPlain(target, arg, ctx);
-          list->AddListener(Callback<A...>::FromCallable([plain](A...) { plain(); }, target));
-        }
-      }
-    });
+    ReadEventBindings(
+        v, ctx,
+        [](const MethodDesc& m, const nlohmann::json* arg) {
+          if constexpr (sizeof...(A) == 0) {
+            CheckEventMethod(m, arg, typeid(void));
+          } else {
+            CheckEventMethod(m, arg, typeid(std::decay_t<std::tuple_element_t<0, std::tuple<A...>>>));
+          }
+        },
+        [list, &ctx](HandleTarget* target, const MethodDesc& m, const nlohmann::json* arg) {
+          if constexpr (sizeof...(A) == 0) {
+            list->AddListener(BindPlainMethod(m, target, arg, ctx));
+          } else {
+            using E = std::decay_t<std::tuple_element_t<0, std::tuple<A...>>>;
+            if (!arg && MethodTakes(m, typeid(E))) {
+              Callback<E> pass = std::any_cast<Callback<E>>(BindEventArgMethod(m, target));
+              list->AddListener(Callback<A...>::FromCallable([pass](A... a) { pass(a...); }, target));
+            } else {
+              Callback<> plain = BindPlainMethod(m, target, arg, ctx);
+              list->AddListener(Callback<A...>::FromCallable([plain](A...) { plain(); }, target));
+            }
+          }
+        });
   }
   static nlohmann::json Write(const EventList<A...>&) { return nlohmann::json::array(); }
 };

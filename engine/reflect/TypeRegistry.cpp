@@ -107,11 +107,11 @@ void ReadRecordFields(const TypeInfo& info, void* instance, const nlohmann::json
   if (!value.is_object()) ThrowWrongKind(("a " + info.name + " record").c_str(), value);
   for (auto it = value.begin(); it != value.end(); ++it) {
     const FieldDesc* f = info.FindField(it.key());
-    if (!f) throw LoadError("unknown field '" + it.key() + "' of " + info.name);
+    if (!f) throw LoadError(info.name + " has no field \"" + it.key() + "\"");
     try {
       f->read(instance, it.value(), ctx);
     } catch (const LoadError& e) {
-      throw LoadError(it.key() + ": " + e.what());
+      throw e.Within("." + it.key());
     }
   }
 }
@@ -134,7 +134,7 @@ int ReadEnumValue(const TypeInfo& info, const nlohmann::json& value) {
     for (const auto& [name, v] : info.enumValues) {
       if (name == s) return v;
     }
-    throw LoadError("'" + s + "' is not a value of " + info.name);
+    throw LoadError("\"" + s + "\" is not a value of " + info.name);
   }
   if (value.is_number_integer()) {
     const int n = value.get<int>();
@@ -151,65 +151,6 @@ nlohmann::json WriteEnumValue(const TypeInfo& info, int value) {
     if (v == value) return name;
   }
   return value;
-}
-
-void FieldCodec<Color>::Read(Color& out, const nlohmann::json& v, LoadContext&) {
-  if (v.is_string()) {
-    const std::string s = v.get<std::string>();
-    const bool ok = (s.size() == 7 || s.size() == 9) && s[0] == '#' &&
-                    s.find_first_not_of("0123456789abcdefABCDEF", 1) == std::string::npos;
-    if (!ok) throw LoadError("expected a colour \"#RRGGBB\" or \"#RRGGBBAA\", found \"" + s + "\"");
-    auto channel = [&s](size_t i) { return static_cast<float>(std::stoi(s.substr(i, 2), nullptr, 16)) / 255.0f; };
-    out = {channel(1), channel(3), channel(5), s.size() == 9 ? channel(7) : 1.0f};
-    return;
-  }
-  if (v.is_array() && (v.size() == 3 || v.size() == 4)) {
-    float c[4] = {0, 0, 0, 1};
-    for (size_t i = 0; i < v.size(); ++i) {
-      if (!v[i].is_number()) ThrowWrongKind("a colour", v);
-      c[i] = v[i].get<float>();
-    }
-    out = {c[0], c[1], c[2], c[3]};
-    return;
-  }
-  ThrowWrongKind("a colour", v);
-}
-
-void FieldCodec<NodeRef>::Read(NodeRef& out, const nlohmann::json& v, LoadContext& ctx) {
-  out = NodeRef();
-  if (v.is_null()) return;
-  NodeRef* field = &out;
-  ctx.ResolveLater(v, [](SceneObject& o) -> HandleTarget* { return &o; }, "node",
-                   [field](HandleTarget* t) { *field = NodeRef(&static_cast<SceneObject*>(t)->Node()); });
-}
-
-void ReadEventBindings(const nlohmann::json& v, LoadContext& ctx,
-                       std::function<void(HandleTarget*, const MethodDesc&, const nlohmann::json*)> bind) {
-  if (!v.is_array()) ThrowWrongKind("a list of event bindings", v);
-  for (const nlohmann::json& entry : v) {
-    if (!entry.is_object() || !entry.contains("target") || !entry.contains("component") || !entry.contains("method") ||
-        !entry["component"].is_string() || !entry["method"].is_string())
-      throw LoadError("an event binding needs \"target\", \"component\" and \"method\"");
-    const std::string component = entry["component"].get<std::string>();
-    const std::string method = entry["method"].get<std::string>();
-    const TypeInfo* type = TypeRegistry::Instance().Find(component);
-    if (!type || type->kind != TypeKind::Component) throw LoadError("unknown component type '" + component + "'");
-    const MethodDesc* m = type->FindMethod(method);
-    if (!m) throw LoadError(component + " has no bindable method '" + method + "'");
-    if (m->arity == 0 && entry.contains("arg")) throw LoadError(component + "." + method + " takes no argument");
-    std::shared_ptr<nlohmann::json> arg;
-    if (entry.contains("arg")) arg = std::make_shared<nlohmann::json>(entry["arg"]);
-    const std::type_index wanted = type->type;
-    ctx.ResolveLater(
-        entry["target"],
-        [wanted](SceneObject& o) -> HandleTarget* {
-          for (const auto& c : o.Components()) {
-            if (std::type_index(typeid(*c)) == wanted && !c->IsDestroyed()) return c.get();
-          }
-          return nullptr;
-        },
-        component, [bind, m, arg](HandleTarget* t) { bind(t, *m, arg.get()); });
-  }
 }
 
 }  // namespace engine

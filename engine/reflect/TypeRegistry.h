@@ -48,7 +48,8 @@ struct MethodDesc {
   // A callback for an event list without argument. A method with one parameter takes it from
   // `fixedArg` (the file's value); a missing or wrong argument is a LoadError.
   std::function<Callback<>(HandleTarget* target, const nlohmann::json* fixedArg, LoadContext& ctx)> bindPlain;
-  // Methods with one parameter: a Callback<Arg> that takes the event's argument, in a std::any.
+  // Methods with one parameter: a Callback<Arg> (Arg without const or reference, the type of
+  // argType) that takes the event's argument, in a std::any.
   std::function<std::any(HandleTarget* target)> bindEventArg;
 };
 
@@ -152,15 +153,20 @@ class TypeBuilder {
       d.argType = typeid(Arg);
       d.bindPlain = [method, name](HandleTarget* target, const nlohmann::json* fixed, LoadContext& ctx) {
         if (!fixed) throw LoadError(std::string("method ") + name + " needs an argument");
-        Arg value{};
-        FieldCodec<Arg>::Read(value, *fixed, ctx);
+        // On the heap: a reference inside the argument may be filled in after this returns.
+        auto value = std::make_shared<Arg>();
+        FieldCodec<Arg>::Read(*value, *fixed, ctx);
         Ref<T> ref(static_cast<T*>(target));
         return Callback<>::FromCallable([ref, method, value] {
-          if (T* t = ref.Get()) (t->*method)(value);
+          if (T* t = ref.Get()) (t->*method)(*value);
         }, target);
       };
+      // Takes the argument by value, so lists of `const Arg&` and of `Arg` both fit.
       d.bindEventArg = [method](HandleTarget* target) {
-        return std::any(Callback<A...>::Bind(static_cast<T*>(target), method));
+        Ref<T> ref(static_cast<T*>(target));
+        return std::any(Callback<Arg>::FromCallable([ref, method](Arg a) {
+          if (T* t = ref.Get()) (t->*method)(a);
+        }, target));
       };
     }
     info_.methods.push_back(std::move(d));

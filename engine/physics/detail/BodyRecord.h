@@ -20,7 +20,8 @@ struct MeshData {
 };
 
 // One slot of the body table. Bullet's body carries the slot index as its user index and the layer
-// as its second user index, so that filters and contact scans need not come back here.
+// as its second user index and the collision group as its third, so that filters and contact scans
+// need not come back here.
 struct BodyRecord {
   uint32_t generation = 1;
   bool alive = false;

@@ -1,0 +1,185 @@
+#include "engine/asset/AssetDatabase.h"
+
+#include <exception>
+
+#include "engine/asset/JsonFile.h"
+#include "engine/log/Log.h"
+#include "engine/reflect/TypeRegistry.h"
+
+namespace engine {
+
+// Fields of an asset may name other assets, never scene objects.
+class AssetDatabase::FileContext final : public LoadContext {
+ public:
+  explicit FileContext(AssetDatabase& db) : db_(db) {}
+
+  void ResolveReference(const nlohmann::json&, const ReferenceWanted& wanted,
+                        std::function<void(HandleTarget*)>) override {
+    throw LoadError("an asset cannot refer to a scene " + wanted.what);
+  }
+  void ResolveLater(const nlohmann::json&, std::function<HandleTarget*(SceneObject&)>, std::string what,
+                    std::function<void(HandleTarget*)>) override {
+    throw LoadError("an asset cannot refer to a scene " + what);
+  }
+
+  DataAsset* ResolveAsset(const nlohmann::json& reference, std::type_index) override {
+    if (!reference.is_string()) ThrowWrongKind("an asset name", reference);
+    const std::string name = reference.get<std::string>();
+    std::vector<std::string> errors;
+    DataAsset* asset = db_.LoadInto(name, errors);
+    if (!asset) throw LoadError("cannot load asset \"" + name + "\": " + (errors.empty() ? "" : errors.front()));
+    return asset;
+  }
+
+ private:
+  AssetDatabase& db_;
+};
+
+AssetDatabase& AssetDatabase::Instance() {
+  // The handle table is made first so it is destroyed last: the assets release their handles as
+  // they go at exit.
+  (void)HandleTable::LiveCount();
+  static AssetDatabase database;
+  return database;
+}
+
+bool AssetDatabase::IsAssetName(std::string_view name) {
+  if (name.empty()) return false;
+  size_t start = 0;
+  while (start <= name.size()) {
+    const size_t slash = name.find('/', start);
+    const std::string_view segment = name.substr(start, slash == std::string_view::npos ? name.npos : slash - start);
+    if (segment.empty() || segment == "." || segment == "..") return false;
+    for (char c : segment) {
+      const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
+                      c == '-' || c == '.' || c == ' ';
+      if (!ok) return false;
+    }
+    if (slash == std::string_view::npos) break;
+    start = slash + 1;
+  }
+  return true;
+}
+
+std::string AssetDatabase::PathOf(std::string_view name) const {
+  std::string path = root_;
+  if (!path.empty() && path.back() != '/') path += '/';
+  path += name;
+  path += ".json";
+  return path;
+}
+
+DataAsset* AssetDatabase::Find(std::string_view name) const {
+  auto it = assets_.find(name);
+  return it == assets_.end() ? nullptr : it->second.get();
+}
+
+DataAsset* AssetDatabase::Load(std::string_view name, std::string& error) {
+  std::vector<std::string> errors;
+  DataAsset* asset = LoadInto(name, errors);
+  if (!asset && !errors.empty()) error = errors.front();
+  return asset;
+}
+
+std::vector<std::string> AssetDatabase::Check(std::string_view name) {
+  std::vector<std::string> errors;
+  LoadInto(name, errors);
+  return errors;
+}
+
+DataAsset& AssetDatabase::Add(std::string name, std::unique_ptr<DataAsset> asset) {
+  asset->SetAssetName(name);
+  DataAsset& ref = *asset;
+  assets_[std::move(name)] = std::move(asset);
+  return ref;
+}
+
+void AssetDatabase::Reset() {
+  assets_.clear();
+  loading_.clear();
+}
+
+void AssetDatabase::LogFailure(std::string_view name, const std::string& error) {
+  Log::Error("Asset '" + std::string(name) + "' cannot be loaded: " + error);
+}
+
+DataAsset* AssetDatabase::LoadInto(std::string_view name, std::vector<std::string>& errors) {
+  if (DataAsset* loaded = Find(name)) return loaded;
+  if (!IsAssetName(name)) {
+    errors.push_back("\"" + std::string(name) + "\" is not an asset name (a path under the assets folder)");
+    return nullptr;
+  }
+  for (const std::string& open : loading_) {
+    if (open == name) {
+      std::string loop;
+      for (const std::string& n : loading_) loop += n + " -> ";
+      errors.push_back("assets name each other in a loop: " + loop + std::string(name));
+      return nullptr;
+    }
+  }
+  const std::string path = PathOf(name);
+  std::string text;
+  if (!ReadTextFile(path, text)) {
+    errors.push_back("no file " + path);
+    return nullptr;
+  }
+  nlohmann::json doc;
+  std::string parseError;
+  if (!ParseJsonText(text, doc, parseError)) {
+    errors.push_back(path + ": " + parseError);
+    return nullptr;
+  }
+  const size_t before = errors.size();
+  auto fail = [&](const std::string& message) { errors.push_back(path + ": " + message); };
+  if (!doc.is_object()) {
+    fail("expected an object {\"type\": ..., \"fields\": {...}}, found " + JsonKindName(doc));
+    return nullptr;
+  }
+  for (auto it = doc.begin(); it != doc.end(); ++it) {
+    if (it.key() != "type" && it.key() != "fields") fail("unknown key \"" + it.key() + "\"");
+  }
+  auto typeIt = doc.find("type");
+  if (typeIt == doc.end() || !typeIt->is_string()) {
+    fail("needs \"type\", the name of an asset type");
+    return nullptr;
+  }
+  const std::string typeName = typeIt->get<std::string>();
+  const TypeInfo* type = TypeRegistry::Instance().Find(typeName);
+  if (!type || type->kind != TypeKind::Asset || !type->makeAsset) {
+    fail("unknown asset type \"" + typeName + "\"");
+    return nullptr;
+  }
+  std::unique_ptr<DataAsset> asset = type->makeAsset();
+  asset->SetAssetName(std::string(name));
+  auto fieldsIt = doc.find("fields");
+  if (fieldsIt != doc.end()) {
+    if (!fieldsIt->is_object()) {
+      fail("\"fields\": expected an object, found " + JsonKindName(*fieldsIt));
+    } else {
+      loading_.emplace_back(name);
+      FileContext ctx(*this);
+      for (auto it = fieldsIt->begin(); it != fieldsIt->end(); ++it) {
+        const FieldDesc* field = type->FindField(it.key());
+        if (!field) {
+          fail(typeName + " has no field \"" + it.key() + "\"");
+          continue;
+        }
+        try {
+          field->read(asset.get(), it.value(), ctx);
+        } catch (const LoadError& e) {
+          fail(typeName + "." + it.key() + e.Field() + ": " + e.Message());
+        } catch (const std::exception& e) {
+          fail(typeName + "." + it.key() + ": " + e.what());
+        }
+      }
+      loading_.pop_back();
+    }
+  }
+  if (errors.size() != before) return nullptr;
+  asset->OnLoaded();
+  DataAsset* result = asset.get();
+  assets_.emplace(std::string(name), std::move(asset));
+  return result;
+}
+
+}  // namespace engine

@@ -1,0 +1,24 @@
+#include "engine/physics/components/CapsuleCollider.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/reflect/TypeRegistry.h"
+
+namespace engine {
+namespace {
+
+const RegisterComponent<CapsuleCollider> kCapsuleColliderType{"CapsuleCollider", [](auto& t) {
+  RegisterColliderFields<CapsuleCollider>(t);
+  t.Field("radius", &CapsuleCollider::radius);
+  t.Field("height", &CapsuleCollider::height);
+}};
+
+}  // namespace
+
+bool CapsuleCollider::MakeShape(Vec3 scale, PhysicsShape& shape) const {
+  shape = PhysicsShape::Capsule(radius * std::max(std::abs(scale.x), std::abs(scale.z)), height * std::abs(scale.y));
+  return true;
+}
+
+}  // namespace engine

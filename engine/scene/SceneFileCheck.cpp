@@ -1,0 +1,152 @@
+#include "engine/scene/SceneFileCheck.h"
+
+#include <algorithm>
+#include <exception>
+#include <filesystem>
+#include <map>
+#include <memory>
+
+#include "engine/asset/AssetDatabase.h"
+#include "engine/asset/JsonFile.h"
+#include "engine/scene/SceneFileReader.h"
+
+namespace engine {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct CheckRegistry {
+  std::vector<std::pair<int, SceneCheck>> checks;
+  int next = 1;
+};
+
+CheckRegistry& Registry() {
+  static CheckRegistry registry;
+  return registry;
+}
+
+fs::path AssetsFolderOf(const fs::path& file) {
+  const fs::path folder = file.parent_path();
+  for (fs::path p = folder; !p.empty(); p = p.parent_path()) {
+    if (p.filename() == "assets") return p;
+    if (p == p.root_path()) break;
+  }
+  if (folder.filename() == "scenes") return folder.parent_path();
+  return folder;
+}
+
+class Checker {
+ public:
+  explicit Checker(std::ostream& out) : out_(out) {}
+
+  void CheckPath(const std::string& given) {
+    std::error_code ec;
+    const fs::path path = fs::absolute(given, ec).lexically_normal();
+    if (fs::is_directory(path, ec)) {
+      std::vector<fs::path> files;
+      for (fs::recursive_directory_iterator it(path, ec), end; !ec && it != end; it.increment(ec)) {
+        if (it->is_regular_file(ec) && it->path().extension() == ".json") files.push_back(it->path());
+      }
+      std::sort(files.begin(), files.end());
+      for (const fs::path& f : files) CheckFile(f);
+      return;
+    }
+    if (!fs::exists(path, ec)) {
+      Print(SceneFileError{path.string(), {}, {}, "no such file or folder"});
+      return;
+    }
+    CheckFile(path);
+  }
+
+  int Files() const { return files_; }
+  int Errors() const { return errors_; }
+
+ private:
+  void Print(const SceneFileError& e) {
+    out_ << e.Text() << '\n';
+    ++errors_;
+  }
+
+  AssetDatabase& AssetsFor(const fs::path& file) {
+    const std::string root = AssetsFolderOf(file).string();
+    auto& db = databases_[root];
+    if (!db) db = std::make_unique<AssetDatabase>(root);
+    return *db;
+  }
+
+  void CheckFile(const fs::path& file) {
+    ++files_;
+    const std::string name = file.string();
+    std::string text;
+    nlohmann::json doc;
+    std::string error;
+    if (!ReadTextFile(name, text)) {
+      Print({name, {}, {}, "cannot be read"});
+      return;
+    }
+    if (!ParseJsonText(text, doc, error)) {
+      Print({name, {}, {}, error});
+      return;
+    }
+    AssetDatabase& assets = AssetsFor(file);
+    if (doc.is_object() && doc.contains("type") && !doc.contains("objects")) {
+      CheckAsset(file, assets);
+      return;
+    }
+    SceneErrorSink sink(name);
+    std::unique_ptr<SceneDescription> scene = ReadSceneDocument(std::move(doc), assets, sink);
+    if (scene) {
+      const auto checks = Registry().checks;
+      for (const auto& [id, check] : checks) {
+        try {
+          check(*scene, sink);
+        } catch (const std::exception& e) {
+          sink.Report({}, {}, std::string("a scene check failed: ") + e.what());
+        }
+      }
+    }
+    for (const SceneFileError& e : sink.Errors()) Print(e);
+  }
+
+  void CheckAsset(const fs::path& file, AssetDatabase& assets) {
+    fs::path relative = file.lexically_relative(assets.Root());
+    relative.replace_extension();
+    const std::string name = relative.generic_string();
+    if (!AssetDatabase::IsAssetName(name)) {
+      Print({file.string(), {}, {}, "is not inside an assets folder"});
+      return;
+    }
+    // Errors inside the file already name it.
+    for (const std::string& e : assets.Check(name)) Print({{}, {}, {}, e});
+  }
+
+  std::ostream& out_;
+  std::map<std::string, std::unique_ptr<AssetDatabase>> databases_;
+  int files_ = 0;
+  int errors_ = 0;
+};
+
+}  // namespace
+
+int AddSceneCheck(SceneCheck check) {
+  CheckRegistry& r = Registry();
+  const int id = r.next++;
+  r.checks.emplace_back(id, std::move(check));
+  return id;
+}
+
+void RemoveSceneCheck(int id) {
+  std::erase_if(Registry().checks, [id](const auto& entry) { return entry.first == id; });
+}
+
+int CheckSceneFiles(const std::vector<std::string>& paths, std::ostream& out) {
+  Checker checker(out);
+  for (const std::string& p : paths) checker.CheckPath(p);
+  const int errors = checker.Errors();
+  out << "checked " << checker.Files() << " file" << (checker.Files() == 1 ? "" : "s") << ": "
+      << (errors == 0 ? std::string("no errors") : std::to_string(errors) + (errors == 1 ? " error" : " errors"))
+      << '\n';
+  return errors;
+}
+
+}  // namespace engine

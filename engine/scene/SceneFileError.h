@@ -1,0 +1,40 @@
+#pragma once
+// Errors found in a scene or asset file, each naming the file, the object and the field.
+
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace engine {
+
+struct SceneFileError {
+  std::string file;
+  std::string object;  // the object's path ("Player/Camera"); empty for the file as a whole
+  std::string field;   // "Gameplay.hitDamage", "position"; empty for the object as a whole
+  std::string message;
+
+  // "file: object: field: message", leaving out what is empty.
+  std::string Text() const;
+};
+
+// Collects every error of one file, so a checker can list them all and a loader can refuse the
+// file with the first.
+class SceneErrorSink {
+ public:
+  explicit SceneErrorSink(std::string file) : file_(std::move(file)) {}
+
+  void Report(std::string object, std::string field, std::string message) {
+    errors_.push_back({file_, std::move(object), std::move(field), std::move(message)});
+  }
+  const std::string& File() const { return file_; }
+  const std::vector<SceneFileError>& Errors() const { return errors_; }
+  bool Empty() const { return errors_.empty(); }
+  // The first error, with a count of the others: the one message a refused load gives.
+  std::string Summary() const;
+
+ private:
+  std::string file_;
+  std::vector<SceneFileError> errors_;
+};
+
+}  // namespace engine

@@ -1,0 +1,569 @@
+#include "engine/scene/SceneFileReader.h"
+
+#include <exception>
+#include <filesystem>
+#include <map>
+#include <set>
+
+#include "engine/asset/AssetDatabase.h"
+#include "engine/asset/JsonFile.h"
+#include "engine/object/LayerTable.h"
+#include "engine/reflect/TypeRegistry.h"
+#include "engine/scene/TemplateLibrary.h"
+
+namespace engine {
+namespace {
+
+using nlohmann::json;
+
+constexpr std::string_view kFileKeys[] = {"layers", "templates", "objects"};
+constexpr std::string_view kObjectKeys[] = {"id",       "name",  "tag",        "layer",   "active",
+                                            "position", "rotation", "scale", "components", "children"};
+constexpr std::string_view kPlacementKeys[] = {"id",    "template", "overrides", "name",       "tag",     "layer",
+                                               "active", "position", "rotation", "scale", "components", "children"};
+constexpr std::string_view kComponentKeys[] = {"type", "id", "enabled", "fields"};
+
+template <size_t N>
+bool OneOf(std::string_view key, const std::string_view (&keys)[N]) {
+  for (std::string_view k : keys) {
+    if (k == key) return true;
+  }
+  return false;
+}
+
+// Node values (transforms) are read with the field codecs; they hold no references.
+class NoReferences final : public LoadContext {
+ public:
+  void ResolveReference(const json&, const ReferenceWanted&, std::function<void(HandleTarget*)>) override {
+    throw LoadError("a reference is not allowed here");
+  }
+  void ResolveLater(const json&, std::function<HandleTarget*(SceneObject&)>, std::string,
+                    std::function<void(HandleTarget*)>) override {
+    throw LoadError("a reference is not allowed here");
+  }
+  DataAsset* ResolveAsset(const json&, std::type_index) override { throw LoadError("an asset is not allowed here"); }
+};
+
+class Reader {
+ public:
+  Reader(SceneDescription& out, AssetDatabase& assets, SceneErrorSink& sink)
+      : out_(out), assets_(assets), sink_(sink) {}
+
+  void Read();
+
+ private:
+  struct Scope {
+    int parent = -1;
+    std::map<std::string, int, std::less<>> objects;                             // id -> object
+    std::map<std::string, std::vector<std::pair<int, int>>, std::less<>> components;  // id -> (object, component)
+  };
+  struct Target {
+    int object = -1;
+    int component = -1;
+  };
+  class FieldContext;
+
+  std::string Label(const SceneObjectDesc& o) const {
+    if (o.fromTemplate.empty() || o.path.starts_with('@')) return o.path;
+    return o.path + " (template " + o.fromTemplate + ")";
+  }
+  void Report(int object, std::string field, std::string message) {
+    sink_.Report(Label(out_.objects[static_cast<size_t>(object)]), std::move(field), std::move(message));
+  }
+
+  void ReadLayers(const json& layers);
+  int AddObject(const json& node, int parent, int scope, const std::string& parentPath,
+                const std::string& fromTemplate, const std::string& rootPath);
+  int AddPlain(const json& node, int parent, int scope, const std::string& parentPath, const std::string& fromTemplate,
+               const std::string& rootPath);
+  void ReadComponents(int object, const json& list);
+  void AddId(int scope, const std::string& id, int object, const std::string& label);
+  int Dormant(const std::string& name);
+  void ReadFields(int object, int component);
+  void ReadPendingFields();
+  Target Resolve(const json& reference, int scope);
+  int ResolveObjectId(const std::string& id, int scope);
+  int ResolveLayer(const json& v) const;
+
+  SceneDescription& out_;
+  AssetDatabase& assets_;
+  SceneErrorSink& sink_;
+  TemplateLibrary templates_;
+  std::vector<Scope> scopes_;
+  std::vector<std::string> placing_;  // templates being placed, outermost first
+  std::map<std::string, int, std::less<>> dormant_;
+  std::set<std::string, std::less<>> used_;
+  bool checkingUnused_ = false;
+  size_t fieldsRead_ = 0;  // objects whose fields are read
+};
+
+class Reader::FieldContext final : public LoadContext {
+ public:
+  FieldContext(Reader& reader, int object) : r_(reader), object_(object) {}
+
+  // A codec that picks its target on the live object: the object is checked now, the pick when
+  // the scene is created.
+  void ResolveLater(const json& reference, std::function<HandleTarget*(SceneObject&)> pick, std::string what,
+                    std::function<void(HandleTarget*)> set) override {
+    const int scope = r_.out_.objects[static_cast<size_t>(object_)].scope;
+    const Target t = r_.Resolve(reference, scope);
+    const std::string path = r_.out_.objects[static_cast<size_t>(t.object)].path;
+    r_.out_.objectReferences.push_back(
+        {object_, t.object, [pick = std::move(pick), set = std::move(set), what, path](HandleTarget* target) {
+           HandleTarget* picked = pick(*static_cast<SceneObject*>(target));
+           if (!picked) throw LoadError(path + " has no " + what);
+           set(picked);
+         }});
+  }
+
+  void ResolveReference(const json& reference, const ReferenceWanted& wanted,
+                        std::function<void(HandleTarget*)> set) override {
+    const int scope = r_.out_.objects[static_cast<size_t>(object_)].scope;
+    const Target t = r_.Resolve(reference, scope);
+    SceneObjectDesc& target = r_.out_.objects[static_cast<size_t>(t.object)];
+    if (!wanted.fromComponent) {
+      if (t.component >= 0)
+        throw LoadError("expected a reference to an " + std::string(wanted.what == "node" ? "object's node" : "object") +
+                        ", found one to component \"" + target.components[static_cast<size_t>(t.component)].id + "\"");
+      r_.out_.objectReferences.push_back({object_, t.object, std::move(set)});
+      return;
+    }
+    if (t.component >= 0) {
+      SceneComponentDesc& c = target.components[static_cast<size_t>(t.component)];
+      if (!c.instance) throw LoadError("component \"" + c.id + "\" of " + target.path + " has an unknown type");
+      HandleTarget* h = wanted.fromComponent(*c.instance);
+      if (!h) {
+        throw LoadError("component \"" + c.id + "\" of " + target.path + " is a " + c.type->name + ", not a " +
+                        wanted.what);
+      }
+      set(h);
+      return;
+    }
+    HandleTarget* found = nullptr;
+    int count = 0;
+    for (SceneComponentDesc& c : target.components) {
+      if (!c.instance) continue;
+      if (HandleTarget* h = wanted.fromComponent(*c.instance)) {
+        if (!found) found = h;
+        ++count;
+      }
+    }
+    const std::string named = reference.is_string() ? reference.get<std::string>() : target.path;
+    if (count == 0) throw LoadError("\"" + named + "\" (" + target.path + ") has no " + wanted.what + " component");
+    if (count > 1) {
+      throw LoadError("\"" + named + "\" (" + target.path + ") has " + std::to_string(count) + " " + wanted.what +
+                      " components; name one: {\"id\": \"" + named + "\", \"component\": <its id>}");
+    }
+    set(found);
+  }
+
+  DataAsset* ResolveAsset(const json& reference, std::type_index) override {
+    if (!reference.is_string()) ThrowWrongKind("an asset name", reference);
+    const std::string name = reference.get<std::string>();
+    std::string error;
+    DataAsset* asset = r_.assets_.Load(name, error);
+    if (!asset) throw LoadError("cannot load asset \"" + name + "\": " + error);
+    return asset;
+  }
+
+ private:
+  Reader& r_;
+  int object_;
+};
+
+void Reader::Read() {
+  const json& doc = out_.document;
+  if (!doc.is_object()) {
+    sink_.Report({}, {}, "expected an object {\"objects\": [...]}, found " + JsonKindName(doc));
+    return;
+  }
+  for (auto it = doc.begin(); it != doc.end(); ++it) {
+    if (!OneOf(it.key(), kFileKeys)) sink_.Report({}, {}, "unknown key \"" + it.key() + "\" (layers, templates, objects)");
+  }
+  if (auto it = doc.find("layers"); it != doc.end()) ReadLayers(*it);
+  if (auto it = doc.find("templates"); it != doc.end()) templates_.Read(*it, sink_);
+  scopes_.push_back({});
+  if (auto it = doc.find("objects"); it != doc.end()) {
+    if (!it->is_array()) {
+      sink_.Report({}, "objects", "expected a list of objects, found " + JsonKindName(*it));
+    } else {
+      for (size_t i = 0; i < it->size(); ++i) {
+        if (!(*it)[i].is_object()) {
+          sink_.Report({}, "objects[" + std::to_string(i) + "]", "expected an object, found " + JsonKindName((*it)[i]));
+          continue;
+        }
+        AddObject((*it)[i], -1, 0, {}, {}, {});
+      }
+    }
+  }
+  ReadPendingFields();
+  // Templates nothing places are read too, so their mistakes show before anyone uses them.
+  checkingUnused_ = true;
+  for (const std::string& name : templates_.Names()) {
+    if (used_.count(name)) continue;
+    try {
+      Dormant(name);
+    } catch (const LoadError& e) {
+      sink_.Report("@" + name, {}, e.what());
+    }
+    ReadPendingFields();
+  }
+}
+
+void Reader::ReadLayers(const json& layers) {
+  if (!layers.is_object()) {
+    sink_.Report({}, "layers", "expected an object of index -> name, found " + JsonKindName(layers));
+    return;
+  }
+  for (auto it = layers.begin(); it != layers.end(); ++it) {
+    const std::string& key = it.key();
+    const bool digits = !key.empty() && key.size() <= 2 && key.find_first_not_of("0123456789") == std::string::npos;
+    const int index = digits ? std::stoi(key) : -1;
+    if (index < 0 || index >= LayerTable::kCount) {
+      sink_.Report({}, "layers." + key, "a layer index is 0 to " + std::to_string(LayerTable::kCount - 1));
+      continue;
+    }
+    if (!it->is_string() || it->get_ref<const std::string&>().empty()) {
+      sink_.Report({}, "layers." + key, "expected a layer name, found " + JsonKindName(*it));
+      continue;
+    }
+    out_.layers.emplace_back(index, it->get<std::string>());
+  }
+}
+
+int Reader::ResolveLayer(const json& v) const {
+  if (v.is_number_integer()) {
+    const long long n = v.get<long long>();
+    if (n < 0 || n >= LayerTable::kCount) throw LoadError("a layer index is 0 to " + std::to_string(LayerTable::kCount - 1));
+    return static_cast<int>(n);
+  }
+  if (v.is_string()) {
+    const std::string& name = v.get_ref<const std::string&>();
+    for (const auto& [index, n] : out_.layers) {
+      if (n == name) return index;
+    }
+    const int index = LayerTable::NameToLayer(name);
+    if (index < 0) throw LoadError("no layer is named \"" + name + "\"");
+    return index;
+  }
+  ThrowWrongKind("a layer index or name", v);
+}
+
+void Reader::AddId(int scope, const std::string& id, int object, const std::string& label) {
+  auto& ids = scopes_[static_cast<size_t>(scope)].objects;
+  auto [it, added] = ids.emplace(id, object);
+  if (!added) {
+    sink_.Report(label, "id", "the id \"" + id + "\" is used twice (also by " +
+                                  out_.objects[static_cast<size_t>(it->second)].path + ")");
+  }
+}
+
+int Reader::AddObject(const json& node, int parent, int scope, const std::string& parentPath,
+                      const std::string& fromTemplate, const std::string& rootPath) {
+  auto placed = node.find("template");
+  if (placed == node.end()) return AddPlain(node, parent, scope, parentPath, fromTemplate, rootPath);
+  std::string siteName = "?";
+  if (auto n = node.find("name"); n != node.end() && n->is_string()) {
+    siteName = n->get<std::string>();
+  } else if (placed->is_string()) {
+    siteName = placed->get<std::string>();
+  }
+  const std::string label = !rootPath.empty() ? rootPath : parentPath.empty() ? siteName : parentPath + "/" + siteName;
+  if (!placed->is_string()) {
+    sink_.Report(label, "template", "expected a template name, found " + JsonKindName(*placed));
+    return -1;
+  }
+  const std::string name = placed->get<std::string>();
+  if (!templates_.Contains(name)) {
+    sink_.Report(label, "template", "no template is named \"" + name + "\"");
+    return -1;
+  }
+  for (const std::string& open : placing_) {
+    if (open == name) {
+      sink_.Report(label, "template", "template \"" + name + "\" places itself");
+      return -1;
+    }
+  }
+  for (auto it = node.begin(); it != node.end(); ++it) {
+    if (!OneOf(it.key(), kPlacementKeys)) sink_.Report(label, it.key(), "unknown key");
+  }
+  used_.insert(name);
+  // Kept with the description: the components' fields point into it.
+  const json& tree = out_.placements.emplace_back(templates_.Expand(name, node, sink_, label));
+  scopes_.push_back({scope});
+  const int instanceScope = static_cast<int>(scopes_.size()) - 1;
+  placing_.push_back(name);
+  // A template may itself be a placement of another template.
+  const int index = AddObject(tree, parent, instanceScope, parentPath, name, rootPath);
+  placing_.pop_back();
+  if (index >= 0) {
+    if (auto id = node.find("id"); id != node.end()) {
+      if (id->is_string()) {
+        AddId(scope, id->get<std::string>(), index, label);
+      } else {
+        sink_.Report(label, "id", "expected a string, found " + JsonKindName(*id));
+      }
+    }
+  }
+  return index;
+}
+
+int Reader::AddPlain(const json& node, int parent, int scope, const std::string& parentPath,
+                     const std::string& fromTemplate, const std::string& rootPath) {
+  SceneObjectDesc d;
+  d.parent = parent;
+  d.scope = scope;
+  d.fromTemplate = fromTemplate;
+  d.checkOnly = checkingUnused_;
+  std::string id;
+  if (auto it = node.find("id"); it != node.end()) {
+    if (it->is_string()) id = it->get<std::string>();
+  }
+  d.id = id;
+  d.name = id.empty() ? "Object" : id;
+  if (auto it = node.find("name"); it != node.end() && it->is_string()) d.name = it->get<std::string>();
+  d.path = !rootPath.empty() ? rootPath : parentPath.empty() ? d.name : parentPath + "/" + d.name;
+  out_.objects.push_back(std::move(d));
+  const int index = static_cast<int>(out_.objects.size()) - 1;
+  SceneObjectDesc& o = out_.objects.back();
+  const std::string label = Label(o);
+
+  NoReferences none;
+  for (auto it = node.begin(); it != node.end(); ++it) {
+    const std::string& key = it.key();
+    const json& v = it.value();
+    try {
+      if (key == "id") {
+        if (!v.is_string()) ThrowWrongKind("a string", v);
+      } else if (key == "name") {
+        FieldCodec<std::string>::Read(o.name, v, none);
+      } else if (key == "tag") {
+        FieldCodec<std::string>::Read(o.tag, v, none);
+      } else if (key == "layer") {
+        o.layer = ResolveLayer(v);
+      } else if (key == "active") {
+        FieldCodec<bool>::Read(o.active, v, none);
+      } else if (key == "position") {
+        FieldCodec<Vec3>::Read(o.position, v, none);
+      } else if (key == "rotation") {
+        FieldCodec<Quat>::Read(o.rotation, v, none);
+      } else if (key == "scale") {
+        FieldCodec<Vec3>::Read(o.scale, v, none);
+      } else if (key == "components" || key == "children") {
+        if (!v.is_array()) ThrowWrongKind("a list", v);
+      } else if (key == "overrides") {
+        throw LoadError("overrides need a \"template\"");
+      } else if (!OneOf(key, kObjectKeys)) {
+        throw LoadError("unknown key");
+      }
+    } catch (const LoadError& e) {
+      sink_.Report(label, key + e.Field(), e.Message());
+    }
+  }
+  if (!id.empty()) AddId(scope, id, index, label);
+  if (auto it = node.find("components"); it != node.end() && it->is_array()) ReadComponents(index, *it);
+  if (auto it = node.find("children"); it != node.end() && it->is_array()) {
+    const std::string path = o.path;
+    for (size_t i = 0; i < it->size(); ++i) {
+      const json& child = (*it)[i];
+      if (!child.is_object()) {
+        sink_.Report(label, "children[" + std::to_string(i) + "]", "expected an object, found " + JsonKindName(child));
+        continue;
+      }
+      AddObject(child, index, scope, path, fromTemplate, {});
+    }
+  }
+  return index;
+}
+
+void Reader::ReadComponents(int object, const json& list) {
+  SceneObjectDesc& o = out_.objects[static_cast<size_t>(object)];
+  const std::string label = Label(o);
+  o.components.reserve(list.size());
+  for (size_t i = 0; i < list.size(); ++i) {
+    const json& entry = list[i];
+    const std::string at = "components[" + std::to_string(i) + "]";
+    if (!entry.is_object()) {
+      sink_.Report(label, at, "expected an object {\"type\": ..., \"fields\": {...}}, found " + JsonKindName(entry));
+      continue;
+    }
+    for (auto it = entry.begin(); it != entry.end(); ++it) {
+      if (!OneOf(it.key(), kComponentKeys)) {
+        sink_.Report(label, at, "unknown key \"" + it.key() + "\" (type, id, enabled, fields)");
+      }
+    }
+    SceneComponentDesc c;
+    auto type = entry.find("type");
+    if (type == entry.end() || !type->is_string()) {
+      sink_.Report(label, at, "needs \"type\", the name of a component type");
+    } else {
+      const std::string& name = type->get_ref<const std::string&>();
+      const TypeInfo* info = TypeRegistry::Instance().Find(name);
+      if (!info || info->kind != TypeKind::Component || !info->makeComponent) {
+        sink_.Report(label, at, "unknown component type \"" + name + "\"");
+      } else {
+        c.type = info;
+      }
+    }
+    if (auto id = entry.find("id"); id != entry.end()) {
+      if (!id->is_string()) {
+        sink_.Report(label, at + ".id", "expected a string, found " + JsonKindName(*id));
+      } else {
+        c.id = id->get<std::string>();
+        for (const SceneComponentDesc& other : o.components) {
+          if (other.id == c.id) sink_.Report(label, at + ".id", "the component id \"" + c.id + "\" is used twice");
+        }
+      }
+    }
+    if (auto enabled = entry.find("enabled"); enabled != entry.end()) {
+      if (!enabled->is_boolean()) {
+        sink_.Report(label, at + ".enabled", "expected a bool, found " + JsonKindName(*enabled));
+      } else {
+        c.enabled = enabled->get<bool>();
+      }
+    }
+    if (auto fields = entry.find("fields"); fields != entry.end()) {
+      if (!fields->is_object()) {
+        sink_.Report(label, at + ".fields", "expected an object of field values, found " + JsonKindName(*fields));
+      } else {
+        c.fields = &*fields;
+      }
+    }
+    if (c.type) {
+      try {
+        c.instance = c.type->makeComponent();
+        if (!c.enabled) c.instance->SetEnabled(false);
+      } catch (const std::exception& e) {
+        sink_.Report(label, at, std::string("cannot be created: ") + e.what());
+      }
+    }
+    if (!c.id.empty()) {
+      scopes_[static_cast<size_t>(o.scope)].components[c.id].emplace_back(object, static_cast<int>(o.components.size()));
+    }
+    o.components.push_back(std::move(c));
+  }
+}
+
+int Reader::Dormant(const std::string& name) {
+  if (auto it = dormant_.find(name); it != dormant_.end()) return it->second;
+  if (!templates_.Contains(name)) throw LoadError("no template is named \"" + name + "\"");
+  const json site = {{"template", name}};
+  const std::vector<std::string> outer = std::exchange(placing_, {});
+  const int index = AddObject(site, -1, 0, {}, {}, "@" + name);
+  placing_ = outer;
+  if (index < 0) throw LoadError("template \"" + name + "\" cannot be read");
+  out_.objects[static_cast<size_t>(index)].dormantTemplate = true;
+  dormant_[name] = index;
+  return index;
+}
+
+void Reader::ReadPendingFields() {
+  // Reading may add objects (templates kept for clones); they are read in turn.
+  for (; fieldsRead_ < out_.objects.size(); ++fieldsRead_) {
+    const int object = static_cast<int>(fieldsRead_);
+    const size_t count = out_.objects[fieldsRead_].components.size();
+    for (size_t c = 0; c < count; ++c) ReadFields(object, static_cast<int>(c));
+  }
+}
+
+void Reader::ReadFields(int object, int component) {
+  SceneComponentDesc& c = out_.objects[static_cast<size_t>(object)].components[static_cast<size_t>(component)];
+  if (!c.instance || !c.fields) return;
+  FieldContext ctx(*this, object);
+  for (auto it = c.fields->begin(); it != c.fields->end(); ++it) {
+    auto field = [&] { return c.type->name + "." + it.key(); };
+    const FieldDesc* desc = c.type->FindField(it.key());
+    if (!desc) {
+      Report(object, field(), "unknown field");
+      continue;
+    }
+    try {
+      desc->read(c.instance.get(), it.value(), ctx);
+    } catch (const LoadError& e) {
+      Report(object, field() + e.Field(), e.Message());
+    } catch (const std::exception& e) {
+      Report(object, field(), e.what());
+    }
+  }
+}
+
+int Reader::ResolveObjectId(const std::string& id, int scope) {
+  if (id.starts_with('@')) return Dormant(id.substr(1));
+  for (int s = scope; s >= 0; s = scopes_[static_cast<size_t>(s)].parent) {
+    const auto& ids = scopes_[static_cast<size_t>(s)].objects;
+    if (auto it = ids.find(id); it != ids.end()) return it->second;
+  }
+  return -1;
+}
+
+Reader::Target Reader::Resolve(const json& reference, int scope) {
+  if (reference.is_string()) {
+    const std::string& id = reference.get_ref<const std::string&>();
+    if (const int object = ResolveObjectId(id, scope); object >= 0) return {object, -1};
+    // A component id alone, when no object has it.
+    for (int s = scope; s >= 0; s = scopes_[static_cast<size_t>(s)].parent) {
+      const auto& ids = scopes_[static_cast<size_t>(s)].components;
+      auto it = ids.find(id);
+      if (it == ids.end()) continue;
+      if (it->second.size() > 1) {
+        throw LoadError("the component id \"" + id + "\" is used on " + std::to_string(it->second.size()) +
+                        " objects; name the object too: {\"id\": <object id>, \"component\": \"" + id + "\"}");
+      }
+      return {it->second.front().first, it->second.front().second};
+    }
+    throw LoadError("no object has the id \"" + id + "\"");
+  }
+  if (reference.is_object()) {
+    for (auto it = reference.begin(); it != reference.end(); ++it) {
+      if (it.key() != "id" && it.key() != "component")
+        throw LoadError("a reference has no member \"" + it.key() + "\" (id, component)");
+    }
+    auto id = reference.find("id");
+    if (id == reference.end() || !id->is_string()) throw LoadError("a reference needs \"id\", an object's id");
+    const std::string& objectId = id->get_ref<const std::string&>();
+    const int object = ResolveObjectId(objectId, scope);
+    if (object < 0) throw LoadError("no object has the id \"" + objectId + "\"");
+    auto component = reference.find("component");
+    if (component == reference.end()) return {object, -1};
+    if (!component->is_string()) throw LoadError("\"component\" names a component by its id");
+    const std::string& componentId = component->get_ref<const std::string&>();
+    const auto& list = out_.objects[static_cast<size_t>(object)].components;
+    for (size_t i = 0; i < list.size(); ++i) {
+      if (list[i].id == componentId) return {object, static_cast<int>(i)};
+    }
+    throw LoadError("\"" + objectId + "\" has no component with the id \"" + componentId + "\"");
+  }
+  ThrowWrongKind("a reference (an object id, \"@Template\" or {\"id\": ..., \"component\": ...})", reference);
+}
+
+}  // namespace
+
+std::unique_ptr<SceneDescription> ReadSceneDocument(json document, AssetDatabase& assets, SceneErrorSink& sink) {
+  auto description = std::make_unique<SceneDescription>();
+  description->file = sink.File();
+  description->document = std::move(document);
+  Reader(*description, assets, sink).Read();
+  return description;
+}
+
+std::unique_ptr<SceneDescription> ReadSceneText(std::string_view text, AssetDatabase& assets, SceneErrorSink& sink) {
+  json document;
+  std::string error;
+  if (!ParseJsonText(text, document, error)) {
+    sink.Report({}, {}, error);
+    return nullptr;
+  }
+  return ReadSceneDocument(std::move(document), assets, sink);
+}
+
+std::unique_ptr<SceneDescription> ReadSceneFile(const std::string& path, AssetDatabase& assets, SceneErrorSink& sink) {
+  std::string text;
+  if (!ReadTextFile(path, text)) {
+    std::error_code ec;
+    sink.Report({}, {}, std::filesystem::exists(path, ec) ? "cannot be read" : "no such file");
+    return nullptr;
+  }
+  return ReadSceneText(text, assets, sink);
+}
+
+}  // namespace engine
