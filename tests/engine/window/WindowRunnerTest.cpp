@@ -7,6 +7,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
 #include <string>
 
@@ -18,6 +19,7 @@
 #include "WindowScript.h"
 #include "WindowTestScene.h"
 #include "engine/log/Log.h"
+#include "engine/scene/SceneFileSource.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/window/WindowSession.h"
 
@@ -324,6 +326,68 @@ TEST_F(window, F5ReloadsTheSceneAndABadFileShowsItsErrorWhileTheSceneGoesOn) {
   EXPECT_NE(e.Recorder(), nullptr);
   EXPECT_NE(e.Recorder(), first) << "the scene was built again";
   EXPECT_EQ(e.engine->Scenes().ActiveSceneName(), "Flaky");
+}
+
+// A scene file with a camera and a box of the given colour.
+void WriteBoxScene(const std::filesystem::path& file, const char* colour) {
+  std::filesystem::create_directories(file.parent_path());
+  std::ofstream out(file);
+  out << R"({ "objects": [
+    { "name": "Camera", "tag": "MainCamera", "position": [0, 1, -4],
+      "components": [ { "type": "Camera", "fields": { "backgroundColor": "#000000" } } ] },
+    { "name": "Box", "position": [0, 1, 0],
+      "components": [ { "type": "ProceduralMesh", "fields": { "shape": "Box", "size": [3, 3, 0.2], "color": ")"
+      << colour << R"(" } } ] }
+  ] })";
+}
+
+TEST_F(window, F5ReadsTheSceneFileFromDiskAgain) {
+  const std::filesystem::path assets = OutputPath("assets");
+  const std::filesystem::path file = assets / "scenes" / "Box.json";
+  WriteBoxScene(file, "#FF0000");
+  test::WindowTestEngine e("");
+  SceneFileSource files(assets.string());
+  e.engine->Scenes().AddSource(files);
+  ASSERT_TRUE(e.engine->Scenes().LoadNow(*e.engine, "Box", SceneLoadMode::Replace));
+  WindowOptions options = Options(e);
+  // The box fills the middle of the screen; the lighting leaves one channel standing out.
+  auto middle = [](WindowSession& s) { return s.LastScreenshot().At(180, 320); };
+  WindowScript script;
+  script.WaitFrames(2)
+      .Do("screenshot", [](WindowSession& s) { s.RequestScreenshot(OutputPath("box-red.png")); })
+      .WaitFrames(1)
+      .Do("red", [&](WindowSession& s) {
+        EXPECT_GT(middle(s)[0], 60);
+        EXPECT_EQ(middle(s)[2], 0);
+      })
+      .Do("edit the file, F5", [&](WindowSession& s) {
+        WriteBoxScene(file, "#0000FF");
+        EXPECT_TRUE(xdo::MouseTo(s, {180.0f, 320.0f}));
+        EXPECT_TRUE(xdo::Key("F5"));
+      })
+      .WaitUntil("reloaded", [&](WindowSession&) { return e.engine->Scenes().LoadCount() == 2; })
+      .WaitFrames(1)
+      .Do("screenshot", [](WindowSession& s) { s.RequestScreenshot(OutputPath("box-blue.png")); })
+      .WaitFrames(1)
+      .Do("blue", [&](WindowSession& s) {
+        EXPECT_EQ(middle(s)[0], 0);
+        EXPECT_GT(middle(s)[2], 60);
+      })
+      .Do("break the file, F5", [&](WindowSession&) {
+        std::ofstream(file) << "{ \"objects\": [ ";
+        EXPECT_TRUE(xdo::Key("F5"));
+      })
+      .WaitUntil("the error shows", [](WindowSession& s) { return s.Reloader().HasError(); })
+      .Do("screenshot", [](WindowSession& s) { s.RequestScreenshot(OutputPath("box-broken.png")); })
+      .WaitFrames(1)
+      .Do("still blue", [&](WindowSession& s) {
+        EXPECT_NE(s.Reloader().Error().find("Box"), std::string::npos) << s.Reloader().Error();
+        EXPECT_GT(middle(s)[2], 60);
+        EXPECT_EQ(e.engine->Scenes().LoadCount(), 2);
+      });
+  options.onFrame = script.Driver();
+  ASSERT_EQ(RunWindow(*e.engine, options), 0);
+  ASSERT_TRUE(script.Succeeded()) << script.Failure();
 }
 
 TEST_F(window, ResizingTheWindowResizesTheScreenAndTheHudFollows) {
