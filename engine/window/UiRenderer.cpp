@@ -25,8 +25,9 @@ Color Pressed(const UiDrawItem& item, Color c) {
 
 }  // namespace
 
-void UiRenderer::Draw(const UiSystem& ui, const WindowPixels& pixels) {
+void UiRenderer::Draw(UiSystem& ui, const WindowPixels& pixels) {
   pixels_ = pixels;
+  ui.Refresh();
   ImDrawList& list = *ImGui::GetBackgroundDrawList();
   for (const UiDrawItem& item : ui.DrawList()) {
     if (item.color.a <= 0.0f && item.kind != UiItemKind::Button && item.kind != UiItemKind::Joystick) continue;

@@ -6,6 +6,9 @@
 // own as faint shapes. Engine screen pixels have their origin at the bottom left; ImGui's at the
 // top left, in window points: WindowPixels converts. Everything goes to ImGui's background list,
 // under any ImGui window. Hit-testing stays the engine's; this only draws.
+//
+// The list is made again when drawing: the one from the frame's draw phase may name elements
+// destroyed at the end of that frame (a scene switch, an enemy's bar going with the enemy).
 
 #include <string_view>
 
@@ -24,7 +27,8 @@ class UiRenderer {
  public:
   // The font labels are drawn with (null: ImGui's default).
   void SetFont(ImFont* font) { font_ = font; }
-  void Draw(const UiSystem& ui, const WindowPixels& pixels);
+  // Inside an ImGui frame.
+  void Draw(UiSystem& ui, const WindowPixels& pixels);
 
  private:
   void DrawImage(ImDrawList& list, const UiDrawItem& item);

@@ -229,12 +229,7 @@ void WindowSession::DrawFrame() {
   double now = PacedClock::SteadyNow();
   timings_.Add(FramePhase::DrawScene, now - t);
   t = now;
-  if (UiSystem* ui = engine_.Service<UiSystem>()) {
-    // The list made in the frame's draw phase may name elements destroyed at its end (a scene
-    // switch, an enemy's bar): list again from what is left.
-    ui->Refresh();
-    ui_.Draw(*ui, pixels_);
-  }
+  if (UiSystem* ui = engine_.Service<UiSystem>()) ui_.Draw(*ui, pixels_);
   if (showTimes_) {
     PanelStatus status;
     status.screenWidth = pixels_.drawableWidth;

@@ -246,6 +246,7 @@ TEST_F(window, EscPausesTheFramesAndTheTouchesAndResumesThem) {
   WindowOptions options = Options(e);
   auto rec = [&] { return e.Recorder(); };
   uint64_t pausedAt = 0;
+  double pausedSeconds = 0.0;
   WindowScript script;
   script.WaitFrames(2)
       .Do("point into the window", [&](WindowSession& s) { EXPECT_TRUE(xdo::MouseTo(s, {180.0f, 320.0f})); })
@@ -257,18 +258,23 @@ TEST_F(window, EscPausesTheFramesAndTheTouchesAndResumesThem) {
         EXPECT_TRUE(xdo::MouseUp());
       })
       .WaitFrames(10)
+      .Do("note the time", [&](WindowSession& s) { pausedSeconds = s.Seconds(); })
+      .WaitUntil("a while", [&](WindowSession& s) { return s.Seconds() > pausedSeconds + 0.2; })
       .Do("no frame ran", [&](WindowSession&) { EXPECT_EQ(e.engine->GetTime().FrameCount(), pausedAt); })
       .Do("Esc", [](WindowSession&) { EXPECT_TRUE(xdo::Key("Escape")); })
       .WaitUntil("running again", [&](WindowSession& s) {
-        return !s.Paused() && e.engine->GetTime().FrameCount() > pausedAt + 5;
-      });
+        return !s.Paused() && e.engine->GetTime().FrameCount() > pausedAt;
+      })
+      .Do("the pause is not a frame", [&](WindowSession&) {
+        EXPECT_EQ(e.engine->GetTime().FrameCount(), pausedAt + 1);
+        EXPECT_FLOAT_EQ(e.engine->GetTime().RealDelta(), static_cast<float>(PacedClock::kNominalDelta));
+      })
+      .WaitFrames(5);
   options.onFrame = script.Driver();
   ASSERT_EQ(RunWindow(*e.engine, options), 0);
   ASSERT_TRUE(script.Succeeded()) << script.Failure();
   EXPECT_EQ(rec()->pauses, (std::vector<bool>{true, false}));
   EXPECT_EQ(rec()->Count(TouchPhase::Began), 0) << "a click while paused does not reach the game";
-  // The first frame after the pause is a nominal step, not the time the pause lasted.
-  EXPECT_LT(e.engine->GetTime().RealTime(), 1.0);
 }
 
 // A scene read from a "file" that can be made to fail, as an edited scene file with an error would.
