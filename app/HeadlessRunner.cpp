@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <iostream>
 
+#include "app/AutoplayRun.h"
 #include "app/CheckCommand.h"
 #include "app/RunServices.h"
 #include "engine/core/Engine.h"
@@ -30,7 +31,9 @@ int Run(const RunnerOptions& options) {
   engine::SceneFileSource sceneFiles(BOXING_SOURCE_DIR "/assets");
   engine.Scenes().AddSource(sceneFiles);
 
-  const std::string scene = options.scene.empty() ? "Demo" : options.scene;
+  if (options.autoplay || !options.replay.empty()) return RunAutoplay(engine, options);
+
+  const std::string scene = options.scene.empty() ? StartLevelFromProgress(engine) : options.scene;
   std::printf("scene loaded: %s\n", scene.c_str());
   if (!engine.Scenes().LoadNow(engine, scene, engine::SceneLoadMode::Replace)) return 1;
 

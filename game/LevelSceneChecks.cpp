@@ -57,14 +57,16 @@ void CheckRoster(const SceneDescription& d, SceneErrorSink& errors) {
         const nlohmann::json& entry = (*list)[i];
         const std::string field = std::string("NPCBehaviour.") + side + "[" + std::to_string(i) + "]";
         if (entry.is_null()) {
-          errors.Report(o.path, field, "an empty roster entry counts towards the level's total: the level can never complete");
+          errors.Report(o.path, field,
+                        "an empty roster entry counts towards the level's total: the level can never complete");
           continue;
         }
         const std::string key = entry.dump();
         auto [it, fresh] = seen.emplace(key, side);
         if (!fresh) {
           errors.Report(o.path, field,
-                        "enemy " + key + " is also listed in " + it->second + ": it is counted twice and the level can never complete");
+                        "enemy " + key + " is also listed in " + it->second +
+                            ": it is counted twice and the level can never complete");
         }
       }
     }
@@ -92,22 +94,25 @@ void CheckDeformers(const SceneDescription& d, SceneErrorSink& errors) {
   for (size_t i = 0; i < d.objects.size(); ++i) {
     const SceneObjectDesc& o = d.objects[i];
     if (o.checkOnly) continue;
-    const auto* deformer = FindComponent(o, "MeshDeformer");
-    if (!deformer) continue;
-    const nlohmann::json* list = Field(*deformer, "myColliders");
-    if (!list || !list->is_array() || list->empty()) {
-      const int root = RootOf(d, static_cast<int>(i));
-      auto [it, fresh] = harvesting.emplace(root, o.path);
-      if (!fresh) {
-        errors.Report(o.path, "MeshDeformer.myColliders",
-                      "takes every collider of its character, as " + it->second + " does: the second deformer is left unset");
+    for (const auto& component : o.components) {
+      if (!component.type || component.type->name != "MeshDeformer") continue;
+      const nlohmann::json* list = Field(component, "myColliders");
+      if (!list || !list->is_array() || list->empty()) {
+        const int root = RootOf(d, static_cast<int>(i));
+        auto [it, fresh] = harvesting.emplace(root, o.path);
+        if (!fresh) {
+          errors.Report(
+              o.path, "MeshDeformer.myColliders",
+              "takes every collider of its character, as " + it->second + " does: the second deformer is left unset");
+        }
+        continue;
       }
-      continue;
-    }
-    for (const nlohmann::json& c : *list) {
-      auto [it, fresh] = claimed.emplace(c.dump(), o.path);
-      if (!fresh) {
-        errors.Report(o.path, "MeshDeformer.myColliders", "collider " + c.dump() + " is already claimed by " + it->second);
+      for (const nlohmann::json& c : *list) {
+        auto [it, fresh] = claimed.emplace(c.dump(), o.path);
+        if (!fresh) {
+          errors.Report(o.path, "MeshDeformer.myColliders",
+                        "collider " + c.dump() + " is already claimed by " + it->second);
+        }
       }
     }
   }

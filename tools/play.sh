@@ -7,6 +7,8 @@ cd "$(dirname "$0")/.."
 cmake --preset default >/dev/null
 cmake --build --preset default -j"$(nproc)" --target boxing
 if [ "$#" -eq 0 ]; then
-  exec build/default/app/boxing --seconds 5
+  # The main job: the autopilot plays three levels from a fresh data folder.
+  rm -rf build/play-data
+  exec build/default/app/boxing --autoplay --levels 3 --data-dir build/play-data
 fi
 exec build/default/app/boxing "$@"

@@ -1,0 +1,127 @@
+#include "game/Gameplay.h"
+
+#include "engine/app/Application.h"
+#include "engine/core/Engine.h"
+#include "engine/log/Log.h"
+#include "engine/object/SingleInstance.h"
+#include "engine/reflect/TypeRegistry.h"
+#include "engine/ui/OnScreenJoystick.h"
+#include "game/InputSystemForPlayer.h"
+#include "game/LevelManager.h"
+#include "game/NPCBehaviour.h"
+#include "game/PellKitManager.h"
+#include "game/PlayerController.h"
+#include "game/UIManager.h"
+
+namespace {
+
+void SetActive(const engine::Ref<engine::SceneObject>& object, bool active) {
+  if (engine::SceneObject* o = object.Get()) o->SetActive(active);
+}
+
+// The analytics gateway lives from the first scene on; without it (a level opened on its own in
+// development) the level still plays, and the log says what was not sent.
+PellKitManager* Analytics(const char* what) {
+  PellKitManager* analytics = PellKitManager::Instance.Get();
+  if (!analytics) engine::Log::Warning(std::string("Gameplay: no PellKitManager, ") + what + " not reported");
+  return analytics;
+}
+
+}  // namespace
+
+void Gameplay::OnCreate() { engine::single_instance::FirstWinsForScene(Instance, *this); }
+
+void Gameplay::StartGame() { StartRoutine(StartGameRoutine()); }
+
+void Gameplay::ChangeDirection() { StartRoutine(ChangeDirectionRoutine()); }
+
+void Gameplay::CoolDownHit() { StartRoutine(CoolDownRoutine()); }
+
+engine::FrameRoutine Gameplay::StartGameRoutine() {
+  if (InputSystemForPlayer* look = InputSystemForPlayer::Instance.Get()) look->ActivateTouch();
+  if (LevelManager* levels = LevelManager::Instance()) {
+    const int count = levels->GetCurrentLevelTEMP();
+    if (PellKitManager* analytics = Analytics("level start")) analytics->LevelStarted(count);
+  }
+  isShowTutorial = engine::CurrentSettings().GetInt(IS_SHOW_TUT, 0);
+  SetActive(joystickObject, true);
+
+  co_await engine::EndOfFrame{};
+
+  isGameRunning = true;
+  if (NPCBehaviour* roster = NPCBehaviour::Instance.Get()) roster->ActivateNPCPhaseOne();
+  if (engine::SceneObject* tut = tutObject.Get()) {
+    if (isShowTutorial != 0) {
+      tut->SetActive(false);
+    } else {
+      isTutGoing = true;
+      tut->SetActive(true);
+      // Counts as shown at once, even if the app is closed before the tutorial ends.
+      engine::CurrentSettings().SetInt(IS_SHOW_TUT, 1);
+    }
+  }
+}
+
+void Gameplay::OnUpdate() {
+  engine::SceneObject* tut = tutObject.Get();
+  const engine::OnScreenJoystick* joystick = variableJoystick.Get();
+  if (!tut || !joystick) return;
+  // Signed on purpose: only a push right or up ends the tutorial.
+  if (joystick->Horizontal() > 0.1f || joystick->Vertical() > 0.1f) {
+    tut->SetActive(false);
+    isTutGoing = false;
+  }
+}
+
+engine::FrameRoutine Gameplay::CoolDownRoutine() {
+  isGameRunning = false;
+  SetActive(joystickObject, false);
+  co_await engine::WaitSeconds{3.0f};
+  SetActive(joystickObject, true);
+  isGameRunning = true;
+}
+
+engine::FrameRoutine Gameplay::ChangeDirectionRoutine() {
+  co_await engine::EndOfFrame{};
+  if (PlayerController* player = PlayerController::Instance.Get()) player->ChangePlayerDirection();
+  co_await engine::WaitSeconds{1.0f};
+}
+
+void Gameplay::LevelComplete() {
+  if (LevelManager* levels = LevelManager::Instance()) {
+    const int count = levels->GetCurrentLevelTEMP();
+    if (PellKitManager* analytics = Analytics("level completion")) analytics->LevelCompleted(count);
+  }
+  SetActive(joystickObject, false);
+  if (UIManager* hud = UIManager::Instance()) hud->ShowLevelComplete();
+}
+
+void Gameplay::GotoNextLevel() {
+  LevelManager* levels = LevelManager::Instance();
+  if (!levels) return;
+  int level = levels->GetCurrentLevel();
+  if (level >= 3) engine::CurrentSettings().DeleteKey("Game_Level_Pref");
+  level = levels->GetCurrentLevel();
+  // Negative stored levels load nothing; nothing resets them.
+  if (level == 1 || level == 2) {
+    GetEngine().Scenes().LoadScene("Level" + std::to_string(level), engine::SceneLoadMode::Replace);
+  }
+}
+
+namespace {
+
+const engine::RegisterComponent<Gameplay> kGameplayType{"Gameplay", [](auto& t) {
+  t.Field("joystickObject", &Gameplay::joystickObject);
+  t.Field("isGameRunning", &Gameplay::isGameRunning);
+  t.Field("tutObject", &Gameplay::tutObject);
+  t.Field("isTutGoing", &Gameplay::isTutGoing);
+  t.Field("isShowTutorial", &Gameplay::isShowTutorial);
+  t.Field("variableJoystick", &Gameplay::variableJoystick);
+  t.Method("StartGame", &Gameplay::StartGame);
+  t.Method("ChangeDirection", &Gameplay::ChangeDirection);
+  t.Method("LevelComplete", &Gameplay::LevelComplete);
+  t.Method("CoolDownHit", &Gameplay::CoolDownHit);
+  t.Method("GotoNextLevel", &Gameplay::GotoNextLevel);
+}};
+
+}  // namespace

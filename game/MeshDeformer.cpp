@@ -1,0 +1,125 @@
+#include "game/MeshDeformer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Engine.h"
+#include "engine/log/Log.h"
+#include "engine/math/MathUtil.h"
+#include "engine/mesh/Mesh.h"
+#include "engine/mesh/SkinnedMeshRenderer.h"
+#include "engine/object/SceneNode.h"
+#include "engine/object/SceneObject.h"
+#include "engine/physics/components/Collider.h"
+#include "engine/reflect/TypeRegistry.h"
+#include "game/TouchToShoot.h"
+
+void MeshDeformer::OnFirstFrame() {
+  RegisterColliders();
+  TakeMeshCopy();
+}
+
+void MeshDeformer::RegisterColliders() {
+  if (myColliders.empty()) {
+    std::vector<engine::Collider*> found;
+    Node().Root().Object().GetComponentsInChildren<engine::Collider>(found);
+    for (engine::Collider* c : found)
+      if (c->IsActiveAndEnabled()) myColliders.emplace_back(c);
+  }
+  TouchToShoot* punch = TouchToShoot::Instance.Get();
+  if (!punch) {
+    engine::Log::Error("MeshDeformer on " + Object().Name() + ": no TouchToShoot to register its colliders with");
+    return;
+  }
+  for (const engine::Ref<engine::Collider>& ref : myColliders) {
+    engine::Collider* c = ref.Get();
+    if (!c) continue;
+    // One deformer per collider: a claimed one stays with its first deformer, the rest still register.
+    if (!punch->AddDeformer(*c, *this))
+      engine::Log::Error("MeshDeformer on " + Object().Name() + ": collider on " + c->Object().Name() +
+                         " already belongs to another deformer");
+  }
+}
+
+void MeshDeformer::TakeMeshCopy() {
+  skinnedMesh = Object().GetComponent<engine::SkinnedMeshRenderer>();
+  engine::SkinnedMeshRenderer* renderer = skinnedMesh.Get();
+  if (!renderer || !renderer->SharedMesh()) {
+    engine::Log::Warning("MeshDeformer on " + Object().Name() + ": no skinned mesh to deform");
+    return;
+  }
+  // A copy of its own, so other enemies sharing the mesh asset stay untouched.
+  deformingMesh = renderer->SharedMesh()->Clone();
+  renderer->SetSharedMesh(deformingMesh);
+  originalVertices = deformingMesh->Vertices();
+  displacedVertices = originalVertices;
+  deformDirection.assign(originalVertices.size(), engine::Vec3{});
+  deformAmplitude.assign(originalVertices.size(), 0.0f);
+}
+
+void MeshDeformer::AddDeformingForce(engine::Vec3 point, engine::Vec3 normal, float waveAmplitude,
+                                     float impactRadius) {
+  const engine::SceneNode& t = Node();
+  const engine::Vec3 p = t.InverseTransformPoint(point);
+  // Radius and amplitude in the node's units: its scale applies, its position does not.
+  const float radius = t.InverseTransformVector({0.0f, impactRadius, 0.0f}).Magnitude();
+  const float amplitude = t.InverseTransformVector({0.0f, waveAmplitude, 0.0f}).Magnitude();
+  deformStartTime = GetEngine().GetTime().GameTime();
+  ++deformerCount;
+
+  const std::size_t n = originalVertices.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    v_orgn = originalVertices[i];
+    VtoP = v_orgn - p;
+    mag_VtoP = VtoP.Magnitude();
+    if (radius > 0.0f && mag_VtoP <= radius) {
+      r = 1.0f - mag_VtoP / radius;
+      // Smooth falloff: 1 at the impact point, 0 at the radius.
+      attenuatedForce = (std::sin((r - 0.5f) * engine::math::kPi) + 1.0f) * 0.5f;
+      deformAmplitude[i] = amplitude / kAmplitudeDivisor * attenuatedForce;
+      deformDirection[i] = -normal;  // used as given, not taken into the node's space
+    } else {
+      deformAmplitude[i] = 0.0f;
+    }
+  }
+}
+
+void MeshDeformer::DeactivateVertexMotion() { resetRoutine = StartRoutine(ResetRoutine()); }
+
+void MeshDeformer::OnUpdate() {
+  if (deformerCount > 0) Animate();
+}
+
+void MeshDeformer::Animate() {
+  if (!deformingMesh) return;
+  deltaTime = static_cast<float>(GetEngine().GetTime().GameTime() - deformStartTime);
+  multiplierV = std::pow(0.5f, deltaTime / AmpDamping_HalfLife);
+  sine = std::sin(deltaTime * 2.0f * engine::math::kPi * frequency);
+  const std::size_t n = originalVertices.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    attenuatedAmp = multiplierV * deformAmplitude[i];
+    displacedVertices[i] = originalVertices[i] + deformDirection[i] * (attenuatedAmp * sine);
+  }
+  WriteMesh();
+}
+
+void MeshDeformer::WriteMesh() {
+  if (!deformingMesh) return;
+  deformingMesh->SetVertices(displacedVertices);
+  deformingMesh->RecalculateNormals();
+}
+
+engine::FrameRoutine MeshDeformer::ResetRoutine() {
+  co_await engine::WaitSeconds{kRestDelaySeconds};
+  // A reset without a ripple of its own (the aimed collider was not the one struck) owes nothing.
+  if (deformerCount <= 0) co_return;
+  if (--deformerCount > 0) co_return;
+  std::copy(originalVertices.begin(), originalVertices.end(), displacedVertices.begin());
+  WriteMesh();
+}
+
+namespace {
+const engine::RegisterComponent<MeshDeformer> kMeshDeformerType{"MeshDeformer", [](auto& t) {
+  t.Field("myColliders", &MeshDeformer::myColliders);
+}};
+}  // namespace

@@ -1,0 +1,260 @@
+#include "game/TouchToShoot.h"
+
+#include <cmath>
+#include <string>
+
+#include "engine/animation/Animator.h"
+#include "engine/callback/Callback.h"
+#include "engine/camera/Camera.h"
+#include "engine/core/Engine.h"
+#include "engine/input/Input.h"
+#include "engine/math/Vec3.h"
+#include "engine/object/SceneNode.h"
+#include "engine/object/SceneObject.h"
+#include "engine/object/SingleInstance.h"
+#include "engine/physics/ContactEvent.h"
+#include "engine/physics/components/Collider.h"
+#include "engine/physics/components/Physics.h"
+#include "engine/physics/components/Rigidbody.h"
+#include "engine/reflect/TypeRegistry.h"
+#include "game/Gameplay.h"
+#include "game/InputSystemForPlayer.h"
+#include "game/MeshDeformer.h"
+#include "game/NPCBehaviour.h"
+#include "game/NPCMoveTowards.h"
+#include "game/PlayerController.h"
+#include "game/UIManager.h"
+#include "gameplay/TimeController.h"
+
+namespace {
+
+using com::orvane::gameplay::TimeController;
+
+constexpr float kHitPoseDelay = 0.16f;
+constexpr float kHitExpressionDelay = 0.1f;
+constexpr float kPowerStepSeconds = 0.1f;
+constexpr float kSlowMotionSeconds = 0.5f;
+constexpr float kSlowMotionFactor = 0.2f;
+
+// The spherical blend halfway between two unit directions.
+engine::Vec3 Halfway(engine::Vec3 a, engine::Vec3 b) {
+  const engine::Vec3 sum = a + b;
+  if (sum.SqrMagnitude() > 1e-12f) return sum.Normalized();
+  // Opposite directions: any perpendicular is halfway along some arc.
+  engine::Vec3 side = engine::Vec3::Cross(a, engine::Vec3::Up());
+  if (side.SqrMagnitude() < 1e-12f) side = engine::Vec3::Cross(a, engine::Vec3::Right());
+  return side.Normalized();
+}
+
+NPCMoveTowards* EnemyOf(const engine::Collider& collider) {
+  return collider.Node().Root().Object().GetComponent<NPCMoveTowards>();
+}
+
+void PushPart(engine::Collider& part, engine::Vec3 impulse) {
+  engine::Rigidbody* body = part.Object().GetComponent<engine::Rigidbody>();
+  // The struck node's local position stands in for the world point, as the game always did.
+  if (body) body->AddForceAtPosition(impulse, part.Node().LocalPosition());
+}
+
+}  // namespace
+
+bool TouchToShoot::AcceptsAim(const AimFacts& f) {
+  return f.taggedNPC && f.hasEnemy && f.enemyAlive && f.enemyArrived && f.distanceToPlayer < kPunchReach &&
+         !f.punchInProgress;
+}
+
+void TouchToShoot::OnCreate() { engine::single_instance::FirstWinsForScene(Instance, *this); }
+
+bool TouchToShoot::AddDeformer(engine::Collider& collider, MeshDeformer& deformer) {
+  return meshDeformerColliderDictionary.emplace(collider.Handle(), engine::Ref<MeshDeformer>(deformer)).second;
+}
+
+MeshDeformer* TouchToShoot::FindDeformer(const engine::Collider* collider) const {
+  if (!collider) return nullptr;
+  auto it = meshDeformerColliderDictionary.find(collider->Handle());
+  return it == meshDeformerColliderDictionary.end() ? nullptr : it->second.Get();
+}
+
+void TouchToShoot::SetCurrentSelectedEnemy(const engine::RayHit& hitInfo) {
+  hitCollider = hitInfo.collider;
+  rootHitColliderTrans = hitInfo.collider ? &hitInfo.collider->Node().Root() : nullptr;
+  pubRayHit = hitInfo;
+}
+
+NPCMoveTowards* TouchToShoot::FightableEnemy(const engine::RayHit& hit) const {
+  if (!hit.collider) return nullptr;
+  AimFacts facts;
+  facts.taggedNPC = hit.collider->Object().CompareTag("NPC");
+  NPCMoveTowards* enemy = EnemyOf(*hit.collider);
+  facts.hasEnemy = enemy != nullptr;
+  if (enemy) {
+    facts.enemyAlive = enemy->isAlive;
+    facts.enemyArrived = enemy->isReachedToPlayer;
+  }
+  const PlayerController* player = PlayerController::Instance.Get();
+  facts.distanceToPlayer = player ? engine::Vec3::Distance(hit.collider->Node().Position(), player->Node().Position())
+                                  : INFINITY;
+  facts.punchInProgress = isCallPunch;
+  return AcceptsAim(facts) ? enemy : nullptr;
+}
+
+NPCMoveTowards* TouchToShoot::AimedEnemy() const {
+  engine::SceneNode* root = rootHitColliderTrans.Get();
+  return root ? root->Object().GetComponent<NPCMoveTowards>() : nullptr;
+}
+
+void TouchToShoot::OnUpdate() {
+  const Gameplay* play = Gameplay::Instance.Get();
+  if (!play || !play->isGameRunning || play->isTutGoing) return;
+  const engine::Input* input = GetEngine().Service<engine::Input>();
+  if (!input) return;
+
+  if (input->PointerHeld()) {
+    hitActivationTimer += GetEngine().GetTime().GameDelta();
+    const engine::Camera* camera = mainCamera.Get();
+    const engine::SceneNode* crosshair = crosshairTrans.Get();
+    const engine::Physics* physics = engine::Physics::Of(GetEngine());
+    if (hitActivationTimer > kHoldThreshold && camera && crosshair && physics) {
+      const engine::Vec3 screen = crosshair->Position();
+      const engine::Ray ray = camera->ScreenPointToRay({screen.x, screen.y});
+      engine::RayHit hit;
+      if (physics->SphereCast(ray.origin, kAimRadius, ray.direction, hit, kAimDistance, rayLayer)) {
+        if (NPCMoveTowards* enemy = FightableEnemy(hit)) {
+          isCallPunch = true;
+          ++hitCounter;
+          SetCurrentSelectedEnemy(hit);
+          if (enemy->IsThisLastHit() && enemy->isAlive)
+            StartRoutine(PowerPunchRoutine());
+          else
+            StartRoutine(PunchRoutine(hit));
+        }
+      }
+    }
+  }
+  if (input->PointerReleasedThisFrame()) {
+    hitActivationTimer = 0.0f;
+    checkRaycast = false;
+    isStillRaycasting = false;
+  }
+}
+
+void TouchToShoot::OnPunchIntervalEnd() {
+  isCallPunch = false;
+  if (MeshDeformer* deformer = FindDeformer(hitCollider.Get())) deformer->DeactivateVertexMotion();
+}
+
+engine::FrameRoutine TouchToShoot::PunchRoutine(engine::RayHit hit) {
+  // The routine's own hit: the collider may go while it waits.
+  const engine::Ref<engine::Collider> struck(hit.collider);
+  const engine::Ref<NPCMoveTowards> enemy(hit.collider ? EnemyOf(*hit.collider) : nullptr);
+  hitCollider = struck;
+  co_await engine::EndOfFrame{};
+  co_await engine::EndOfFrame{};
+  if (PlayerController* player = PlayerController::Instance.Get())
+    player->PlayPlayerReact(engine::Callback<>::Bind(this, &TouchToShoot::OnPunchIntervalEnd));
+  else
+    isCallPunch = false;  // no gloves to pace the punch: never leave it in progress
+  co_await engine::WaitSeconds{kHitPoseDelay};
+  if (NPCMoveTowards* e = enemy.Get()) e->ActivateHitPose();
+  co_await engine::WaitSeconds{kHitExpressionDelay};
+  if (NPCMoveTowards* e = enemy.Get()) e->SelectRandomHitExp();
+}
+
+void TouchToShoot::OnPowerPunchEnd() { isCallPunch = false; }
+
+engine::FrameRoutine TouchToShoot::PowerPunchRoutine() {
+  isPerfectPowerup = true;
+  if (InputSystemForPlayer* look = InputSystemForPlayer::Instance.Get()) look->DeactivateTouch();
+  co_await engine::EndOfFrame{};
+  if (!isCallPunch) co_return;
+  if (PlayerController* player = PlayerController::Instance.Get())
+    player->PlayPowerupPunch(engine::Callback<>::Bind(this, &TouchToShoot::OnPowerPunchEnd));
+  else
+    isCallPunch = false;
+}
+
+void TouchToShoot::GlovesTriggerTemp(const engine::ContactPoint& c) {
+  engine::Collider* struck = hitCollider.Get();
+  NPCMoveTowards* enemy = AimedEnemy();
+  // Nothing aimed at yet in this level (or it is gone): the contact has no target.
+  if (!struck || !enemy) return;
+  const std::string& part = struck->Object().Name();
+
+  enemy->FindSelectedPartsOfBody(part);
+  if (!isPerfectPowerup) {
+    if (MeshDeformer* deformer = FindDeformer(struck)) {
+      const engine::Camera* camera = mainCamera.Get();
+      const engine::Vec3 forward = camera ? camera->Node().Forward() : engine::Vec3::Forward();
+      deformer->AddDeformingForce(c.point + c.normal * forceOffset, Halfway(-c.normal, forward), force, forceRadius);
+    }
+  }
+  enemy->ReduceHealth(hitDamage);
+  if (!isPerfectPowerup) {
+    if (const PlayerController* player = PlayerController::Instance.Get())
+      PushPart(*struck, player->GetPlayerForward(enemy->Node().Position()) * enemy->GetSelectedBodyPartsForce(part));
+  }
+  if (isPerfectPowerup && !isPerfectPlaying) {
+    isPerfectPlaying = true;
+    StartRoutine(PowerPunchEffectRoutine());
+  }
+}
+
+engine::FrameRoutine TouchToShoot::PowerPunchEffectRoutine() {
+  // All on the enemy aimed at when the contact came, even if another is aimed at meanwhile.
+  const engine::Ref<NPCMoveTowards> enemy(AimedEnemy());
+  const engine::Ref<engine::Collider> struck(hitCollider);
+  const std::string part = struck ? struck->Object().Name() : std::string();
+  const int agentID = enemy ? enemy->agentID : 0;
+  const int side = enemy ? enemy->targetPosID : -1;
+
+  if (NPCMoveTowards* e = enemy.Get()) e->FindSelectedPartsOfBodyForPerfect(part);
+  co_await engine::EndOfFrame{};
+
+  if (NPCMoveTowards* e = enemy.Get()) {
+    if (engine::Animator* a = e->npcAnimator.Get()) a->SetEnabled(false);
+    e->DisableNPC();
+    const PlayerController* player = PlayerController::Instance.Get();
+    if (engine::Collider* s = struck.Get(); s && player)
+      PushPart(*s, -player->GetPlayerForward(e->Node().Position()) * e->GetSelectedBodyPartsForce(part) *
+                       kPowerKnockBackScale);
+  }
+  co_await engine::WaitSeconds{kPowerStepSeconds};
+
+  const UIManager* hud = UIManager::Instance();
+  NPCBehaviour* roster = NPCBehaviour::Instance.Get();
+  TimeController* time = TimeController::Instance.Get();
+  if (hud && roster && time && hud->enemyDiedCounter == roster->totalEnemyOnLevel - 1) {
+    // Not bound to this component: the time must come back even if the scene goes first.
+    time->DoSlowMotion(true, kSlowMotionSeconds, kSlowMotionFactor, &curveForSlowMotionOnHit,
+                       engine::Callback<>::FromCallable([] {
+                         if (TimeController* t = TimeController::Instance.Get()) t->RestoreToInitialTimeScale();
+                       }));
+  }
+  co_await engine::WaitSeconds{kPowerStepSeconds};
+
+  if (NPCBehaviour* r = NPCBehaviour::Instance.Get()) r->ActivateNextNPC(agentID, side);
+  if (PlayerController* player = PlayerController::Instance.Get()) player->IncreaseAnimSpeed();
+  isPerfectPowerup = false;
+  if (InputSystemForPlayer* look = InputSystemForPlayer::Instance.Get()) look->ActivateTouch();
+  OnDiedEvent.Invoke();
+  isPerfectPlaying = false;
+}
+
+namespace {
+const engine::RegisterComponent<TouchToShoot> kTouchToShootType{"TouchToShoot", [](auto& t) {
+  t.Field("mainCamera", &TouchToShoot::mainCamera);
+  t.Field("rayLayer", &TouchToShoot::rayLayer);
+  t.Field("hitForce", &TouchToShoot::hitForce);
+  t.Field("OnNPCFinishEvent", &TouchToShoot::OnNPCFinishEvent);
+  t.Field("OnLevelCompleteEvent", &TouchToShoot::OnLevelCompleteEvent);
+  t.Field("curveForSlowMotionOnHit", &TouchToShoot::curveForSlowMotionOnHit);
+  t.Field("crosshairTrans", &TouchToShoot::crosshairTrans);
+  t.Field("hitDamage", &TouchToShoot::hitDamage);
+  t.Field("OnDiedEvent", &TouchToShoot::OnDiedEvent);
+  t.Field("force", &TouchToShoot::force);
+  t.Field("forceOffset", &TouchToShoot::forceOffset);
+  t.Field("forceRadius", &TouchToShoot::forceRadius);
+  t.Field("forcePower", &TouchToShoot::forcePower);
+  t.Method("PunchFalse", &TouchToShoot::PunchFalse);
+}};
+}  // namespace

@@ -1,0 +1,226 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <vector>
+
+#include "engine/core/Engine.h"
+#include "engine/log/Log.h"
+#include "engine/mesh/Mesh.h"
+#include "engine/mesh/SkinnedMeshRenderer.h"
+#include "engine/physics/components/SphereCollider.h"
+#include "game/MeshDeformer.h"
+#include "game/TouchToShoot.h"
+
+namespace {
+
+using engine::Vec3;
+
+constexpr float kPi = 3.14159265358979f;
+
+// Vertices along x at these distances from the origin, joined by thin triangles.
+std::shared_ptr<engine::Mesh> LineMesh(std::vector<float> xs) {
+  auto mesh = std::make_shared<engine::Mesh>("line");
+  std::vector<Vec3> v;
+  std::vector<int> tris;
+  for (float x : xs) v.push_back({x, 0, 0});
+  const int n = static_cast<int>(v.size());
+  v.push_back({0, 0.01f, 0.01f});  // the apex of every triangle
+  for (int i = 0; i + 1 < n; ++i) tris.insert(tris.end(), {i, i + 1, n});
+  mesh->SetVertices(v);
+  mesh->SetTriangles(tris);
+  mesh->RecalculateNormals();
+  return mesh;
+}
+
+float Falloff(float d, float radius) {
+  const float r = 1.0f - d / radius;
+  return (std::sin((r - 0.5f) * kPi) + 1.0f) * 0.5f;
+}
+
+struct Skin {
+  engine::SceneObject* root = nullptr;
+  engine::SceneObject* body = nullptr;  // carries the renderer and the deformer
+  MeshDeformer* deformer = nullptr;
+  engine::SkinnedMeshRenderer* renderer = nullptr;
+};
+
+struct RippleScene {
+  engine::Engine engine;
+  TouchToShoot* punch = nullptr;
+
+  RippleScene() { punch = &engine.CreateObject("punch").AddComponent<TouchToShoot>(); }
+
+  Skin Add(std::shared_ptr<engine::Mesh> mesh, Vec3 position = {}, Vec3 scale = Vec3::One()) {
+    Skin s;
+    engine.BeginBatch();
+    s.root = &engine.CreateObject("enemy");
+    s.body = &engine.CreateObject("body", &s.root->Node());
+    s.body->Node().SetLocalPosition(position);
+    s.body->Node().SetLocalScale(scale);
+    s.renderer = &s.body->AddComponent<engine::SkinnedMeshRenderer>();
+    s.renderer->SetSharedMesh(std::move(mesh));
+    s.deformer = &s.body->AddComponent<MeshDeformer>();
+    engine.EndBatch();
+    return s;
+  }
+
+  double Now() const { return engine.GetTime().GameTime(); }
+};
+
+TEST(MeshDeformer, AmplitudeFallsSmoothlyFromTheImpactPointToZeroAtTheRadius) {
+  RippleScene s;
+  Skin k = s.Add(LineMesh({0.0f, 0.25f, 0.5f, 1.0f, 2.0f}));
+  s.engine.RunFrame();
+  const Vec3 normal{0, 0, 1};
+  k.deformer->AddDeformingForce({0, 0, 0}, normal, 10.0f, 1.0f);
+  EXPECT_EQ(k.deformer->deformerCount, 1);
+  const auto amp = k.deformer->DeformAmplitudes();
+  struct Case {
+    int vertex;
+    float amplitude;
+  };
+  for (const Case c : {Case{0, 10.0f / 450.0f}, Case{1, 10.0f / 450.0f * Falloff(0.25f, 1.0f)},
+                       Case{2, 10.0f / 450.0f * 0.5f}, Case{3, 0.0f}, Case{4, 0.0f}}) {
+    EXPECT_NEAR(amp[static_cast<size_t>(c.vertex)], c.amplitude, 1e-7f) << c.vertex;
+  }
+  EXPECT_EQ(k.deformer->DeformDirections()[0], -normal);
+  EXPECT_EQ(k.deformer->DeformDirections()[4], Vec3{}) << "outside the radius the direction is left as it was";
+}
+
+TEST(MeshDeformer, VerticesSwingAsADampedSineAndTheMeshCarriesThem) {
+  RippleScene s;
+  Skin k = s.Add(LineMesh({0.0f, 0.5f, 2.0f}));
+  s.engine.RunFrame();
+  const double start = s.Now();
+  k.deformer->AddDeformingForce({0, 0, 0}, {0, 0, 1}, 10.0f, 1.0f);
+  for (int frame = 1; frame <= 30; ++frame) {
+    s.engine.RunFrame();
+    const float e = static_cast<float>(s.Now() - start);
+    const float expected = -(10.0f / 450.0f) * std::pow(0.5f, e / 0.1f) * std::sin(e * 2.0f * kPi * 2.5f);
+    const Vec3 v = k.deformer->DeformingMesh()->Vertices()[0];
+    EXPECT_NEAR(v.z, expected, 1e-6f) << frame;
+    EXPECT_FLOAT_EQ(v.x, 0.0f);
+    EXPECT_EQ(k.deformer->DeformingMesh()->Vertices()[2], (Vec3{2, 0, 0})) << "outside the radius";
+  }
+}
+
+TEST(MeshDeformer, TwoRipplesThenTwoResetsOnlyTheLastResetPutsTheMeshAtRest) {
+  RippleScene s;
+  Skin k = s.Add(LineMesh({0.0f, 0.5f, 1.0f}));
+  s.engine.RunFrame();
+  const std::vector<Vec3> rest(k.deformer->OriginalVertices().begin(), k.deformer->OriginalVertices().end());
+  auto atRest = [&] {
+    const auto& v = k.deformer->DeformingMesh()->Vertices();
+    return std::vector<Vec3>(v.begin(), v.end()) == rest;
+  };
+  std::vector<int> counts;
+  k.deformer->AddDeformingForce({0, 0, 0}, {0, 0, 1}, 10.0f, 1.0f);
+  k.deformer->DeactivateVertexMotion();
+  counts.push_back(k.deformer->deformerCount);
+  s.engine.RunFrames(18);  // 0.3 s
+  k.deformer->AddDeformingForce({1, 0, 0}, {0, 1, 0}, 10.0f, 1.0f);
+  k.deformer->DeactivateVertexMotion();
+  counts.push_back(k.deformer->deformerCount);
+  // The second ripple replaced the first's amplitudes: now strongest at x = 1.
+  EXPECT_NEAR(k.deformer->DeformAmplitudes()[2], 10.0f / 450.0f, 1e-7f);
+  EXPECT_NEAR(k.deformer->DeformAmplitudes()[0], 0.0f, 1e-7f);
+
+  s.engine.RunFrames(57);  // 1.25 s after the first reset began
+  counts.push_back(k.deformer->deformerCount);
+  EXPECT_FALSE(atRest()) << "the second ripple still runs";
+  s.engine.RunFrames(18);
+  counts.push_back(k.deformer->deformerCount);
+  EXPECT_TRUE(atRest());
+  EXPECT_EQ(counts, (std::vector<int>{1, 2, 1, 0}));
+}
+
+TEST(MeshDeformer, ScaledNodeTakesRadiusAndAmplitudeInItsOwnUnits) {
+  RippleScene s;
+  // Scaled by 2 and moved: a world radius of 1 is 0.5 local, an amplitude of 10 is 5.
+  Skin k = s.Add(LineMesh({0.0f, 0.25f, 0.5f}), {3, 0, 0}, {2, 2, 2});
+  s.engine.RunFrame();
+  k.deformer->AddDeformingForce({3, 0, 0}, {0, 0, 1}, 10.0f, 1.0f);
+  const auto amp = k.deformer->DeformAmplitudes();
+  EXPECT_NEAR(amp[0], 5.0f / 450.0f, 1e-7f);
+  EXPECT_NEAR(amp[1], 5.0f / 450.0f * 0.5f, 1e-7f);
+  EXPECT_NEAR(amp[2], 0.0f, 1e-7f);
+}
+
+TEST(MeshDeformer, AResetWithoutARippleNeverTakesTheCountBelowZero) {
+  RippleScene s;
+  Skin k = s.Add(LineMesh({0.0f, 0.5f}));
+  s.engine.RunFrame();
+  k.deformer->DeactivateVertexMotion();
+  k.deformer->DeactivateVertexMotion();
+  s.engine.RunFrames(80);
+  EXPECT_EQ(k.deformer->deformerCount, 0);
+  // So the next ripple animates at once.
+  k.deformer->AddDeformingForce({0, 0, 0}, {0, 0, 1}, 10.0f, 1.0f);
+  EXPECT_EQ(k.deformer->deformerCount, 1);
+  s.engine.RunFrames(3);
+  EXPECT_NE(k.deformer->DeformingMesh()->Vertices()[0], (Vec3{0, 0, 0}));
+}
+
+TEST(MeshDeformer, EnemiesSharingAMeshRippleIndependently) {
+  RippleScene s;
+  auto shared = LineMesh({0.0f, 0.5f});
+  Skin a = s.Add(shared);
+  Skin b = s.Add(shared);
+  s.engine.RunFrame();
+  EXPECT_NE(a.renderer->SharedMesh(), shared);
+  EXPECT_NE(a.renderer->SharedMesh(), b.renderer->SharedMesh());
+  a.deformer->AddDeformingForce({0, 0, 0}, {0, 0, 1}, 10.0f, 1.0f);
+  s.engine.RunFrames(6);
+  EXPECT_NE(a.renderer->SharedMesh()->Vertices()[0], (Vec3{0, 0, 0}));
+  EXPECT_EQ(b.renderer->SharedMesh()->Vertices()[0], (Vec3{0, 0, 0}));
+  EXPECT_EQ(shared->Vertices()[0], (Vec3{0, 0, 0}));
+}
+
+TEST(MeshDeformer, RegistersTheActiveCollidersOfItsCharacterWhenGivenNone) {
+  RippleScene s;
+  engine::SceneObject& other = s.engine.CreateObject("other");
+  auto& foreign = other.AddComponent<engine::SphereCollider>();
+  Skin k = s.Add(LineMesh({0.0f}));
+  auto& rootCollider = k.root->AddComponent<engine::SphereCollider>();
+  engine::SceneObject& hand = s.engine.CreateObject("Hand", &k.root->Node());
+  auto& handCollider = hand.AddComponent<engine::SphereCollider>();
+  engine::SceneObject& hidden = s.engine.CreateObject("Hidden", &k.root->Node());
+  auto& hiddenCollider = hidden.AddComponent<engine::SphereCollider>();
+  hidden.SetActive(false);
+  engine::SceneObject& off = s.engine.CreateObject("Off", &k.root->Node());
+  auto& offCollider = off.AddComponent<engine::SphereCollider>();
+  offCollider.SetEnabled(false);
+  s.engine.RunFrame();
+  EXPECT_EQ(s.punch->FindDeformer(&rootCollider), k.deformer);
+  EXPECT_EQ(s.punch->FindDeformer(&handCollider), k.deformer);
+  EXPECT_EQ(s.punch->FindDeformer(&hiddenCollider), nullptr);
+  EXPECT_EQ(s.punch->FindDeformer(&offCollider), nullptr);
+  EXPECT_EQ(s.punch->FindDeformer(&foreign), nullptr);
+  EXPECT_EQ(k.deformer->myColliders.size(), 2u);
+}
+
+TEST(MeshDeformer, AColliderClaimedTwiceStaysWithTheFirstAndTheSecondStillSetsUp) {
+  RippleScene s;
+  engine::LogCapture log;
+  engine::SceneObject& parts = s.engine.CreateObject("parts");
+  auto& c1 = parts.AddComponent<engine::SphereCollider>();
+  auto& c2 = s.engine.CreateObject("shared").AddComponent<engine::SphereCollider>();
+  auto& c3 = s.engine.CreateObject("own").AddComponent<engine::SphereCollider>();
+  Skin a = s.Add(LineMesh({0.0f, 0.5f}));
+  Skin b = s.Add(LineMesh({0.0f, 0.5f}));
+  a.deformer->myColliders = {&c1, &c2};
+  b.deformer->myColliders = {&c2, &c3};
+  s.engine.RunFrame();
+  EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "already belongs to another deformer"));
+  EXPECT_EQ(s.punch->FindDeformer(&c1), a.deformer);
+  EXPECT_EQ(s.punch->FindDeformer(&c2), a.deformer);
+  EXPECT_EQ(s.punch->FindDeformer(&c3), b.deformer);
+  ASSERT_NE(b.deformer->DeformingMesh(), nullptr);
+  EXPECT_EQ(b.deformer->OriginalVertices().size(), 3u);  // with the apex
+  b.deformer->AddDeformingForce({0, 0, 0}, {0, 0, 1}, 10.0f, 1.0f);
+  s.engine.RunFrames(6);
+  EXPECT_NE(b.deformer->DeformingMesh()->Vertices()[0], (Vec3{0, 0, 0}));
+}
+
+}  // namespace
