@@ -10,6 +10,7 @@
 namespace engine {
 
 class PacedClock;
+class PointerTouchSource;
 class WindowSession;
 
 struct WindowOptions {
@@ -26,6 +27,12 @@ struct WindowOptions {
   // The clock the engine was made with, when it is a PacedClock (EngineOptions{clock}): restarted
   // after a pause, so the first frame after it is not one long step. Not owned; may be null.
   PacedClock* clock = nullptr;
+
+  // Where the mouse goes. Null: the window installs its own touch source (mouse and touch-screen
+  // fingers) when the engine's input has none, feeds the mouse to the input's source when that is
+  // a PointerTouchSource (an autopilot's), and leaves any other source alone (a replay). Set it to
+  // put the mouse into a pointer that the input reads through something else (a recorder).
+  PointerTouchSource* mouse = nullptr;
 
   // The labels' font (a TrueType file); empty: DejaVu Sans where installed, else ImGui's own font.
   std::filesystem::path fontPath;

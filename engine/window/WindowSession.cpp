@@ -61,7 +61,9 @@ bool WindowSession::Open(std::string& error) {
   // Join the engine.
   input_ = &Input::Install(engine_);
   TouchSource* existing = input_->Source();
-  if (!existing) {
+  if (options_.mouse) {
+    mouse_ = options_.mouse;
+  } else if (!existing) {
     input_->SetSource(&touches_);
     mouse_ = &touches_.Mouse();
     ownSource_ = true;

@@ -49,9 +49,9 @@ class WindowSession {
   Engine& GetEngine() { return engine_; }
   const WindowOptions& Options() const { return options_; }
 
-  // The pointer the mouse drives: the window's own, or the PointerTouchSource the engine's input
-  // already had (an autopilot's). Null when the input reads another kind of source (a replay),
-  // which the window leaves alone.
+  // The pointer the mouse drives (see WindowOptions::mouse): the window's own, the one given, or
+  // the PointerTouchSource the engine's input already had. Null when the input reads another kind
+  // of source (a replay), which the window leaves alone.
   PointerTouchSource* Mouse() const { return mouse_; }
   // The window's touches (mouse and fingers), when the window installed its own source.
   WindowTouchSource* Touches() { return ownSource_ ? &touches_ : nullptr; }
