@@ -58,7 +58,7 @@ void GlWindow::FitToDesktop(int screenWidth, int screenHeight, int& width, int& 
   height = std::max(1, static_cast<int>(screenHeight * scale));
 }
 
-bool GlWindow::Open(const GlWindowSpec& spec, std::string& error) {
+bool GlWindow::Open(const GlWindowSettings& settings, std::string& error) {
   SDL_SetMainReady();
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     error = std::string("cannot start SDL video: ") + SDL_GetError();
@@ -74,10 +74,10 @@ bool GlWindow::Open(const GlWindowSpec& spec, std::string& error) {
   SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
 
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_SHOWN;
-  if (spec.resizable) flags |= SDL_WINDOW_RESIZABLE;
-  const int x = spec.x < 0 ? static_cast<int>(SDL_WINDOWPOS_CENTERED) : spec.x;
-  const int y = spec.y < 0 ? static_cast<int>(SDL_WINDOWPOS_CENTERED) : spec.y;
-  window_ = SDL_CreateWindow(spec.title.c_str(), x, y, std::max(spec.width, 1), std::max(spec.height, 1), flags);
+  if (settings.resizable) flags |= SDL_WINDOW_RESIZABLE;
+  const int x = settings.x < 0 ? static_cast<int>(SDL_WINDOWPOS_CENTERED) : settings.x;
+  const int y = settings.y < 0 ? static_cast<int>(SDL_WINDOWPOS_CENTERED) : settings.y;
+  window_ = SDL_CreateWindow(settings.title.c_str(), x, y, std::max(settings.width, 1), std::max(settings.height, 1), flags);
   if (!window_) {
     error = std::string("cannot open a window: ") + SDL_GetError();
     Close();
@@ -106,10 +106,10 @@ bool GlWindow::Open(const GlWindowSpec& spec, std::string& error) {
   io.LogFilename = nullptr;
   ImGui::StyleColorsDark();
   panelFont_ = io.Fonts->AddFontDefault();
-  const std::filesystem::path fontPath = FindLabelFont(spec.fontPath);
+  const std::filesystem::path fontPath = FindLabelFont(settings.fontPath);
   if (!fontPath.empty()) labelFont_ = io.Fonts->AddFontFromFileTTF(fontPath.string().c_str(), kLabelFontPixels);
   if (!labelFont_) {
-    if (!spec.fontPath.empty()) Log::Warning("Window: cannot load the font " + spec.fontPath.string());
+    if (!settings.fontPath.empty()) Log::Warning("Window: cannot load the font " + settings.fontPath.string());
     labelFont_ = panelFont_;
   }
   if (!ImGui_ImplSDL2_InitForOpenGL(window_, context_)) {

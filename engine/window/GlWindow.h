@@ -12,7 +12,7 @@ struct ImGuiContext;
 
 namespace engine {
 
-struct GlWindowSpec {
+struct GlWindowSettings {
   std::string title;
   int width = 540;
   int height = 960;
@@ -30,7 +30,7 @@ class GlWindow {
   GlWindow& operator=(const GlWindow&) = delete;
 
   // False with a message when SDL, the window, the context or ImGui cannot start.
-  bool Open(const GlWindowSpec& spec, std::string& error);
+  bool Open(const GlWindowSettings& settings, std::string& error);
 
   SDL_Window* Window() const { return window_; }
   void WindowSize(int& width, int& height) const;

@@ -34,25 +34,25 @@ uint64_t WindowSession::NativeWindowId() const { return X11WindowId(window_.Wind
 double WindowSession::Seconds() const { return start_ < 0.0 ? 0.0 : PacedClock::SteadyNow() - start_; }
 
 bool WindowSession::Open(std::string& error) {
-  GlWindowSpec spec;
-  spec.title = options_.title;
-  spec.x = options_.x;
-  spec.y = options_.y;
-  spec.resizable = options_.resizable;
-  spec.fontPath = options_.fontPath;
-  spec.width = options_.width;
-  spec.height = options_.height;
-  if (spec.width <= 0 || spec.height <= 0) {
+  GlWindowSettings settings;
+  settings.title = options_.title;
+  settings.x = options_.x;
+  settings.y = options_.y;
+  settings.resizable = options_.resizable;
+  settings.fontPath = options_.fontPath;
+  settings.width = options_.width;
+  settings.height = options_.height;
+  if (settings.width <= 0 || settings.height <= 0) {
     // The desktop's size is known once SDL's video is up; GlWindow starts it, so ask it here too.
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
       error = std::string("cannot start SDL video: ") + SDL_GetError();
       return false;
     }
     const Vec2Int screen = Input::ScreenSizeOf(engine_);
-    GlWindow::FitToDesktop(screen.x, screen.y, spec.width, spec.height);
+    GlWindow::FitToDesktop(screen.x, screen.y, settings.width, settings.height);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
   }
-  if (!window_.Open(spec, error)) return false;
+  if (!window_.Open(settings, error)) return false;
   if (!scene_.Init(error)) return false;
   scene_.SetLighting(options_.lighting);
   ui_.SetFont(window_.LabelFont());
