@@ -31,7 +31,9 @@ const char* RunnerUsage() {
          "  --level-timeout S     with --autoplay: fail when a level takes longer (default 300 game seconds)\n"
          "  --record FILE         record seed, start state and input of every frame\n"
          "  --replay FILE         play a recording back\n"
-         "  --window              open a window (mouse as the finger)\n"
+         "  --window              open a window (mouse as the finger; with --autoplay, watch the autopilot)\n"
+         "  --screenshot FILE     with --window: save a PNG of the window\n"
+         "  --screenshot-after S  with --screenshot: after S seconds (default 2)\n"
          "  --help                this text\n";
 }
 
@@ -72,7 +74,11 @@ std::optional<RunnerOptions> ParseRunnerOptions(int argc, const char* const* arg
         return std::nullopt;
       }
       o.frames = n;
-    } else if (a == "--seconds" || a == "--level-timeout") {
+    } else if (a == "--screenshot") {
+      const char* v = value(a);
+      if (!v) return std::nullopt;
+      o.screenshot = v;
+    } else if (a == "--seconds" || a == "--level-timeout" || a == "--screenshot-after") {
       const char* v = value(a);
       if (!v) return std::nullopt;
       char* end = nullptr;
@@ -83,6 +89,8 @@ std::optional<RunnerOptions> ParseRunnerOptions(int argc, const char* const* arg
       }
       if (a == "--seconds") {
         o.seconds = s;
+      } else if (a == "--screenshot-after") {
+        o.screenshotAfter = s;
       } else {
         o.levelTimeout = s;
       }

@@ -23,6 +23,8 @@ struct RunnerOptions {
   double levelTimeout = 300.0;
   std::filesystem::path record;
   std::filesystem::path replay;
+  std::filesystem::path screenshot;  // with --window: a PNG of the window
+  double screenshotAfter = 2.0;
   bool help = false;
   bool check = false;
   std::vector<std::string> checkPaths;

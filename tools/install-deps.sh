@@ -13,7 +13,7 @@ packages=(
   libimgui-dev
   libstb-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xdotool
+  xvfb xdotool fonts-dejavu-core
 )
 
 missing=()
