@@ -19,7 +19,10 @@ void InstallRunServices(engine::Engine& engine, const RunServicesOptions& option
   engine::UiSystem::Install(engine);  // installs Input before itself
   engine.Service<engine::Input>()->SetScreenSize(options.screenWidth, options.screenHeight);
   engine::Physics::Install(engine);
-  engine::NavigationSystem::Install(engine);
+  // A level's arena needs no finer grid: agents land on their spots exactly whatever the cell size.
+  engine::NavMeshBuildSettings nav;
+  nav.cellSize = 0.15f;
+  engine::NavigationSystem::Install(engine, nav);
 
   engine::AnalyticsOptions analytics;
   analytics.dataFolder = options.dataFolder.string();

@@ -48,7 +48,12 @@ void AnimationSystem::Advance(float gameDelta) {
   for (size_t i = 0; i < renderers_.size(); ++i) {
     SkinnedMeshRenderer* r = renderers_[i];
     if (!r || r->IsDestroyed() || !r->IsActiveAndEnabled()) continue;
-    engine_.CallHook(*r, "Skin", [r] { r->Skin(); });
+    // The first skinning takes the bind poses, so it cannot wait for a later pose.
+    if (r->HasBindPoses()) {
+      r->MarkStale();
+    } else {
+      engine_.CallHook(*r, "Skin", [r] { r->Skin(); });
+    }
   }
   advancing_ = false;
   Compact(animators_);

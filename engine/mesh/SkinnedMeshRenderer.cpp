@@ -16,6 +16,7 @@ void SkinnedMeshRenderer::CaptureBindPoses() {
 }
 
 void SkinnedMeshRenderer::Skin() {
+  stale_ = false;
   const Mesh* mesh = mesh_.Get();
   if (!mesh) {
     skinnedVertices_.clear();

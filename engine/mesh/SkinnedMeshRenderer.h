@@ -3,10 +3,10 @@
 // bind poses were taken) with up to four bone weights each; Skin() moves them by the bones' current
 // world transforms (linear blend skinning) into world-space vertices and normals for drawing.
 //
-// When it runs: the AnimationSystem skins every active renderer at the end of its Advance, after
-// the animators have posed the bones, so it sees what components wrote during their every-frame
-// hooks and routines (an impact ripple on the instance mesh) in the same frame. Writes made in
-// late-frame hooks show up in the next frame's skinning, or call Skin() again.
+// When it runs: the AnimationSystem marks every active renderer stale at the end of its Advance,
+// after the animators have posed the bones, and the skinned arrays are computed when first read
+// after that (by whatever draws them), so a headless run that draws nothing skins nothing. What
+// components wrote during the frame (an impact ripple on the instance mesh) shows in that frame.
 
 #include <memory>
 #include <vector>
@@ -41,8 +41,17 @@ class SkinnedMeshRenderer : public ComponentOf<SkinnedMeshRenderer> {
   // Recomputes the skinned arrays from the mesh and the bones now. A missing bone (destroyed or
   // without a bind pose) and a vertex without weights follow the renderer node instead.
   void Skin();
-  const std::vector<Vec3>& SkinnedVertices() const { return skinnedVertices_; }
-  const std::vector<Vec3>& SkinnedNormals() const { return skinnedNormals_; }
+  // The bones moved: the skinned arrays are recomputed when next read.
+  void MarkStale() { stale_ = true; }
+  bool HasBindPoses() const { return !bindPoses_.empty() && bindPoses_.size() == bones.size(); }
+  const std::vector<Vec3>& SkinnedVertices() const {
+    SkinIfStale();
+    return skinnedVertices_;
+  }
+  const std::vector<Vec3>& SkinnedNormals() const {
+    SkinIfStale();
+    return skinnedNormals_;
+  }
 
   void OnCreate() override;
   void OnDestroy() override;
@@ -53,6 +62,11 @@ class SkinnedMeshRenderer : public ComponentOf<SkinnedMeshRenderer> {
   std::vector<Affine3> boneMatrices_;  // scratch, one per bone
   std::vector<Vec3> skinnedVertices_;
   std::vector<Vec3> skinnedNormals_;
+  bool stale_ = false;
+
+  void SkinIfStale() const {
+    if (stale_) const_cast<SkinnedMeshRenderer*>(this)->Skin();
+  }
 };
 
 }  // namespace engine

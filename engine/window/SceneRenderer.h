@@ -1,0 +1,72 @@
+#pragma once
+// Draws the scene as the main camera sees it, after the engine's frame: every visible MeshRenderer
+// with its node's world transform, every SkinnedMeshRenderer's skinned (world-space) vertices (so
+// ragdoll parts and animated bones carry the skin), lit by one directional light and an ambient
+// term, in the mesh's vertex colours where it has them, else in the renderer's colour (with the
+// renderer's alpha either way); then particles and trails.
+//
+// The engine's frame is left-handed (x right, y up, z forward). The camera's view matrix keeps that
+// frame and its projection puts +z forward into OpenGL's clip space with w = depth, which flips the
+// handedness once, there; the renderer adds no flip of its own. Triangles are drawn from both sides.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/math/Color.h"
+#include "engine/math/Vec3.h"
+#include "engine/window/BillboardRenderer.h"
+#include "engine/window/GlProgram.h"
+#include "engine/window/MeshCache.h"
+
+namespace engine {
+
+class Engine;
+class MeshRenderer;
+class SkinnedMeshRenderer;
+
+struct SceneLighting {
+  Vec3 direction{-0.35f, -1.0f, 0.55f};  // the way the light travels
+  Color color{0.75f, 0.75f, 0.72f, 1.0f};
+  Color ambient{0.38f, 0.38f, 0.42f, 1.0f};
+};
+
+class SceneRenderer {
+ public:
+  SceneRenderer() = default;
+  ~SceneRenderer();
+  SceneRenderer(const SceneRenderer&) = delete;
+  SceneRenderer& operator=(const SceneRenderer&) = delete;
+
+  // Needs a current GL 3.3 context. False with a message when the shaders do not build.
+  bool Init(std::string& error);
+  // Clears to the camera's background (dark grey without a camera) and draws into the current
+  // framebuffer's viewport of width x height pixels.
+  void Draw(Engine& engine, int width, int height);
+
+  void SetLighting(const SceneLighting& lighting) { lighting_ = lighting; }
+  int LastDrawCalls() const { return drawCalls_; }
+  int LastTriangles() const { return triangles_; }
+
+ private:
+  void SetColor(Color rendererColor, bool meshHasNoColors);
+  void DrawStatic(MeshRenderer& renderer);
+  void DrawSkinned(SkinnedMeshRenderer& renderer);
+
+  GlProgram lit_;
+  GLint uViewProj_ = -1, uModel_ = -1, uNormal_ = -1, uTint_ = -1;
+  GLint uLightDir_ = -1, uLightColor_ = -1, uAmbient_ = -1;
+  GLuint streamVao_ = 0;
+  GLuint streamVbo_ = 0;
+  MeshCache meshes_;
+  BillboardRenderer billboards_;
+  SceneLighting lighting_;
+  std::vector<MeshRenderer*> renderers_;
+  std::vector<SkinnedMeshRenderer*> skinned_;
+  std::vector<float> scratch_;
+  uint64_t frame_ = 0;
+  int drawCalls_ = 0;
+  int triangles_ = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,181 @@
+#include "engine/window/UiRenderer.h"
+
+#include <imgui.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/ui/OnScreenJoystick.h"
+#include "engine/ui/UIButton.h"
+#include "engine/ui/UIImage.h"
+#include "engine/ui/UILabel.h"
+#include "engine/ui/UIRect.h"
+#include "engine/ui/UiSystem.h"
+#include "engine/window/ImGuiColor.h"
+
+namespace engine {
+namespace {
+
+ImVec2 ToImVec(Vec2 v) { return {v.x, v.y}; }
+
+Color Pressed(const UiDrawItem& item, Color c) {
+  if (item.button && item.button->IsPressed()) return {c.r * 0.75f, c.g * 0.75f, c.b * 0.75f, c.a};
+  return c;
+}
+
+}  // namespace
+
+void UiRenderer::Draw(UiSystem& ui, const WindowPixels& pixels) {
+  pixels_ = pixels;
+  ui.Refresh();
+  ImDrawList& list = *ImGui::GetBackgroundDrawList();
+  for (const UiDrawItem& item : ui.DrawList()) {
+    if (item.color.a <= 0.0f && item.kind != UiItemKind::Button && item.kind != UiItemKind::Joystick) continue;
+    switch (item.kind) {
+      case UiItemKind::Image: DrawImage(list, item); break;
+      case UiItemKind::Label: DrawLabel(list, item); break;
+      case UiItemKind::Button:
+      case UiItemKind::Joystick: DrawControl(list, item); break;
+    }
+  }
+}
+
+void UiRenderer::FillRect(ImDrawList& list, Vec2 min, Vec2 max, Color color) {
+  // Engine y grows upwards: the top-left corner in ImGui is (min.x, max.y).
+  const Vec2 a = pixels_.ToWindow({min.x, max.y});
+  const Vec2 b = pixels_.ToWindow({max.x, min.y});
+  list.AddRectFilled(ToImVec(a), ToImVec(b), ToImColor(color));
+}
+
+void UiRenderer::FillRadial(ImDrawList& list, const PixelRect& rect, int origin, float fill, Color color) {
+  constexpr int kSteps = 96;
+  const Vec2 c = rect.Center();
+  const Vec2 half = rect.Size() * 0.5f;
+  if (half.x <= 0.0f || half.y <= 0.0f) return;
+  // Starting edge 0 bottom, 1 right, 2 top, 3 left; filled clockwise as seen on the screen.
+  static constexpr float kStart[4] = {-90.0f, 0.0f, 90.0f, 180.0f};
+  const float start = kStart[std::clamp(origin, 0, 3)] * 3.14159265f / 180.0f;
+  const float sweep = fill * 2.0f * 3.14159265f;
+  auto boundary = [&](float angle) {
+    const Vec2 d{std::cos(angle), std::sin(angle)};
+    const float tx = std::abs(d.x) > 1e-6f ? half.x / std::abs(d.x) : 1e30f;
+    const float ty = std::abs(d.y) > 1e-6f ? half.y / std::abs(d.y) : 1e30f;
+    const float t = std::min(tx, ty);
+    return pixels_.ToWindow({c.x + d.x * t, c.y + d.y * t});
+  };
+  const ImU32 col = ToImColor(color);
+  const ImVec2 centre = ToImVec(pixels_.ToWindow(c));
+  // Convex pieces of at most a quarter turn, without anti-aliased seams between them.
+  const ImDrawListFlags flags = list.Flags;
+  list.Flags &= ~ImDrawListFlags_AntiAliasedFill;
+  const int steps = std::max(1, static_cast<int>(std::ceil(kSteps * fill)));
+  ImVec2 points[kSteps / 4 + 2];
+  int n = 0;
+  points[n++] = centre;
+  for (int i = 0; i <= steps; ++i) {
+    points[n++] = ToImVec(boundary(start - sweep * static_cast<float>(i) / static_cast<float>(steps)));
+    if (n == kSteps / 4 + 2 || i == steps) {
+      list.AddConvexPolyFilled(points, n, col);
+      const ImVec2 last = points[n - 1];
+      n = 0;
+      points[n++] = centre;
+      points[n++] = last;
+    }
+  }
+  list.Flags = flags;
+}
+
+void UiRenderer::DrawImage(ImDrawList& list, const UiDrawItem& item) {
+  const PixelRect& r = item.screenRect;
+  const Color color = Pressed(item, item.color);
+  const UIImage* image = item.image;
+  if (!image || image->type != UIImageType::Filled) {
+    FillRect(list, r.min, r.max, color);
+    return;
+  }
+  const float fill = image->DisplayedFill();
+  if (fill <= 0.0f) return;
+  switch (image->fillMethod) {
+    case UIFillMethod::Horizontal: {
+      const float w = r.Width() * fill;
+      if (image->fillOrigin == 1) {
+        FillRect(list, {r.max.x - w, r.min.y}, r.max, color);
+      } else {
+        FillRect(list, r.min, {r.min.x + w, r.max.y}, color);
+      }
+      break;
+    }
+    case UIFillMethod::Vertical: {
+      const float h = r.Height() * fill;
+      if (image->fillOrigin == 1) {
+        FillRect(list, {r.min.x, r.max.y - h}, r.max, color);
+      } else {
+        FillRect(list, r.min, {r.max.x, r.min.y + h}, color);
+      }
+      break;
+    }
+    case UIFillMethod::Radial360:
+      if (fill >= 1.0f) {
+        FillRect(list, r.min, r.max, color);
+      } else {
+        FillRadial(list, r, image->fillOrigin, fill, color);
+      }
+      break;
+  }
+}
+
+void UiRenderer::DrawLabel(ImDrawList& list, const UiDrawItem& item) {
+  const UILabel* label = item.label;
+  if (!label) return;
+  const std::string& text = label->PlainText();
+  if (text.empty()) return;
+  ImFont* font = font_ ? font_ : ImGui::GetFont();
+  // The label's size is in layout pixels; its element's scale (a canvas made for another screen, a
+  // world-space bar far away) scales it like the rectangle.
+  float scale = 1.0f;
+  if (item.rect) {
+    const Vec2 size = item.rect->Size();
+    if (size.y > 0.0f) scale = item.screenRect.Height() / size.y;
+  }
+  const float windowScale = static_cast<float>(pixels_.windowHeight) / static_cast<float>(std::max(pixels_.drawableHeight, 1));
+  const float size = label->fontSize * scale * windowScale;
+  if (size < 1.0f) return;
+  const ImU32 col = ToImColor(item.color);
+  const Vec2 topLeft = pixels_.ToWindow({item.screenRect.min.x, item.screenRect.max.y});
+  const Vec2 bottomRight = pixels_.ToWindow({item.screenRect.max.x, item.screenRect.min.y});
+  const float width = bottomRight.x - topLeft.x;
+  const float height = bottomRight.y - topLeft.y;
+  // Lines are aligned one by one and the block is centred vertically, as the HUD's labels sit.
+  int lines = 1;
+  for (char ch : text) lines += ch == '\n' ? 1 : 0;
+  const float lineHeight = size;
+  float y = topLeft.y + (height - lineHeight * static_cast<float>(lines)) * 0.5f;
+  const char* begin = text.data();
+  const char* end = text.data() + text.size();
+  while (begin <= end) {
+    const char* lineEnd = std::find(begin, end, '\n');
+    const ImVec2 extent = font->CalcTextSizeA(size, 1e30f, 0.0f, begin, lineEnd);
+    float x = topLeft.x;
+    if (label->alignment == UITextAlignment::Center) x += (width - extent.x) * 0.5f;
+    if (label->alignment == UITextAlignment::Right) x += width - extent.x;
+    list.AddText(font, size, ImVec2(x, y), col, begin, lineEnd);
+    y += lineHeight;
+    if (lineEnd == end) break;
+    begin = lineEnd + 1;
+  }
+}
+
+void UiRenderer::DrawControl(ImDrawList& list, const UiDrawItem& item) {
+  const PixelRect& r = item.screenRect;
+  if (item.kind == UiItemKind::Joystick) {
+    const ImVec2 c = ToImVec(pixels_.ToWindow(r.Center()));
+    const Vec2 half = pixels_.ToWindow(r.max) - pixels_.ToWindow(r.min);
+    const float radius = 0.5f * std::min(std::abs(half.x), std::abs(half.y));
+    list.AddCircle(c, radius, ToImColor({1.0f, 1.0f, 1.0f, 0.35f}), 48, 2.0f);
+    return;
+  }
+  const Color base = Pressed(item, Color{1.0f, 1.0f, 1.0f, 0.18f});
+  FillRect(list, r.min, r.max, base);
+}
+
+}  // namespace engine

@@ -1,0 +1,44 @@
+#pragma once
+// Draws the engine's UI with Dear ImGui, from the UiSystem's draw list of the frame (world-space
+// elements such as health bars first, then the canvases in order): images and panels as filled
+// rectangles in their colour (a filled image shows its fill amount along its fill method), labels
+// as their plain text in their colour and size, and buttons or joysticks without a graphic of their
+// own as faint shapes. Engine screen pixels have their origin at the bottom left; ImGui's at the
+// top left, in window points: WindowPixels converts. Everything goes to ImGui's background list,
+// under any ImGui window. Hit-testing stays the engine's; this only draws.
+//
+// The list is made again when drawing: the one from the frame's draw phase may name elements
+// destroyed at the end of that frame (a scene switch, an enemy's bar going with the enemy).
+
+#include <string_view>
+
+#include "engine/math/Color.h"
+#include "engine/ui/UiDrawItem.h"
+#include "engine/window/WindowTouchSource.h"
+
+struct ImDrawList;
+struct ImFont;
+
+namespace engine {
+
+class UiSystem;
+
+class UiRenderer {
+ public:
+  // The font labels are drawn with (null: ImGui's default).
+  void SetFont(ImFont* font) { font_ = font; }
+  // Inside an ImGui frame.
+  void Draw(UiSystem& ui, const WindowPixels& pixels);
+
+ private:
+  void DrawImage(ImDrawList& list, const UiDrawItem& item);
+  void DrawLabel(ImDrawList& list, const UiDrawItem& item);
+  void DrawControl(ImDrawList& list, const UiDrawItem& item);
+  void FillRect(ImDrawList& list, Vec2 min, Vec2 max, Color color);
+  void FillRadial(ImDrawList& list, const PixelRect& rect, int origin, float fill, Color color);
+
+  WindowPixels pixels_;
+  ImFont* font_ = nullptr;
+};
+
+}  // namespace engine

@@ -1,0 +1,127 @@
+#pragma once
+// One run of the desktop window over an engine: opens the window, runs the engine's frames paced
+// by the clock, draws the scene, the UI and the overlay, turns the mouse, touch fingers and keys
+// into the engine's input, and closes again. RunWindow is the usual way in; tests and an autopilot
+// get the session in WindowOptions' callbacks to read the state and drive the pointer.
+//
+// Keys: Esc pauses and resumes (no frames run while paused), F1 shows the frame-time panel, F5
+// loads the running scene again from its source. Closing the window quits.
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "engine/window/FramePacing.h"
+#include "engine/window/FrameTimings.h"
+#include "engine/window/GlWindow.h"
+#include "engine/window/ImGuiOverlaySink.h"
+#include "engine/window/SceneReloader.h"
+#include "engine/window/SceneRenderer.h"
+#include "engine/window/Screenshot.h"
+#include "engine/window/UiRenderer.h"
+#include "engine/window/WindowOptions.h"
+#include "engine/window/WindowTouchSource.h"
+
+union SDL_Event;
+
+namespace engine {
+
+class Engine;
+class Input;
+class PointerTouchSource;
+class TouchSource;
+
+class WindowSession {
+ public:
+  WindowSession(Engine& engine, WindowOptions options);
+  ~WindowSession();
+  WindowSession(const WindowSession&) = delete;
+  WindowSession& operator=(const WindowSession&) = delete;
+
+  // Opens the window and joins the engine (input source, overlay, frame probe). False with a
+  // message when there is no display or no OpenGL 3.3.
+  bool Open(std::string& error);
+  // Runs until the window is closed, the engine asks to quit or quitAfterSeconds has passed; the
+  // engine gets its quit notification. Returns the exit code (0).
+  int Run();
+
+  Engine& GetEngine() { return engine_; }
+  const WindowOptions& Options() const { return options_; }
+
+  // The pointer the mouse drives (see WindowOptions::mouse): the window's own, the one given, or
+  // the PointerTouchSource the engine's input already had. Null when the input reads another kind
+  // of source (a replay), which the window leaves alone.
+  PointerTouchSource* Mouse() const { return mouse_; }
+  // The window's touches (mouse and fingers), when the window installed its own source.
+  WindowTouchSource* Touches() { return ownSource_ ? &touches_ : nullptr; }
+  // Window points to engine pixels and back, as of the last frame.
+  const WindowPixels& Pixels() const { return pixels_; }
+  GlWindow& Window() { return window_; }
+  // The X11 window id (0 elsewhere).
+  uint64_t NativeWindowId() const;
+
+  bool Paused() const { return paused_; }
+  void SetPaused(bool paused);
+  bool FrameTimesShown() const { return showTimes_; }
+  void ShowFrameTimes(bool show) { showTimes_ = show; }
+  bool ReloadScene() { return reloader_->Reload(); }
+  const SceneReloader& Reloader() const { return *reloader_; }
+  const FrameTimings& Timings() const { return timings_; }
+  // How frames are paced now (from the engine's target frame rate and vsync count).
+  const FramePacing& Pacing() const { return pacing_; }
+
+  // Wall-clock seconds since the first frame began, and window frames shown (paused ones too).
+  double Seconds() const;
+  uint64_t Frames() const { return frames_; }
+
+  void RequestQuit() { quit_ = true; }
+  // Saves the next frame drawn as a PNG.
+  void RequestScreenshot(std::filesystem::path path) { screenshotRequest_ = std::move(path); }
+  // The last screenshot saved (empty before any) and its pixels.
+  const std::filesystem::path& LastScreenshotPath() const { return lastScreenshot_; }
+  const RgbaImage& LastScreenshot() const { return lastImage_; }
+
+ private:
+  void HandleEvent(const SDL_Event& e);
+  void HandleKey(int key);
+  void UpdateScreenSize();
+  void UpdatePacing();
+  void RunEngineFrame();
+  void DrawFrame();
+  void TakeScreenshot(const std::filesystem::path& path);
+  void KeepProbeLast();
+  void Detach();
+
+  Engine& engine_;
+  WindowOptions options_;
+  GlWindow window_;
+  SceneRenderer scene_;
+  UiRenderer ui_;
+  ImGuiOverlaySink overlaySink_;
+  FrameTimings timings_;
+  FrameProbe probe_;
+  std::unique_ptr<SceneReloader> reloader_;
+  WindowTouchSource touches_;
+  Input* input_ = nullptr;
+  PointerTouchSource* mouse_ = nullptr;
+  bool ownSource_ = false;
+  bool attached_ = false;
+  WindowPixels pixels_;
+  FramePacing pacing_;
+  int pacingRate_ = 0;
+  int pacingVsync_ = 0;
+  bool pacingChosen_ = false;
+  bool paused_ = false;
+  bool pausedByMinimize_ = false;
+  bool showTimes_ = false;
+  bool quit_ = false;
+  bool screenshotTaken_ = false;
+  double start_ = -1.0;
+  uint64_t frames_ = 0;
+  std::filesystem::path screenshotRequest_;
+  std::filesystem::path lastScreenshot_;
+  RgbaImage lastImage_;
+};
+
+}  // namespace engine
