@@ -210,14 +210,18 @@ TEST(TouchToShoot, TheRippleIsPutToRestOnceThePunchIntervalEnds) {
   EXPECT_EQ(f.enemy.deformer->deformerCount, 0);
 }
 
-TEST(TouchToShoot, TheLevelsLastEnemySlowsTimeAndTheHUDCountsItAfterTheWaits) {
+TEST(TouchToShoot, TheLevelsLastEnemySlowsTimeAndTheDeathIsCountedAfterTheWaits) {
   for (const bool last : {true, false}) {
     Fight f(3.0f, 100.0f, 100.0f);
     f.roster->totalEnemyOnLevel = last ? 1 : 2;
+    f.punch->OnDiedEvent.AddListener(engine::Callback<>::Bind(f.hud, &UIManager::EnemyDiedEventCounter));
     f.script.Press(f.engine.GetTime().FrameCount() + 1, {100, 100});
     f.RunUntilPunch();
     f.Contact();
-    f.engine.RunFrames(40);  // into the 0.5 s slow-down
+    f.engine.RunFrames(6);
+    EXPECT_EQ(f.hud->enemyDiedCounter, 0) << "counted only after the power punch's waits";
+    f.engine.RunFrames(34);  // into the 0.5 s slow-down
+    EXPECT_EQ(f.hud->enemyDiedCounter, 1);
     if (last)
       EXPECT_LT(f.engine.GetTime().TimeScale(), 0.5f);
     else
