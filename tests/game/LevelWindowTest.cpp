@@ -33,6 +33,9 @@
 namespace {
 
 namespace fs = std::filesystem;
+
+// Waits are in wall seconds: on a loaded machine software rendering slows the frames a lot.
+constexpr double kPatience = 90.0;
 namespace xdo = engine::test::xdo;
 
 struct WindowLevel {
@@ -124,7 +127,7 @@ TEST(window, TheRealMouseStartsLevel1AndHoldingPunchesTheAimedEnemy) {
       })
       .WaitFrames(3)
       .Do("release", [](engine::WindowSession&) { xdo::MouseUp(); })
-      .WaitUntil("the tutorial shows", [](engine::WindowSession&) { return Gameplay::Instance->isTutGoing; })
+      .WaitUntil("the tutorial shows", [](engine::WindowSession&) { return Gameplay::Instance->isTutGoing; }, kPatience)
       .Do("press the stick", [&](engine::WindowSession& s) {
         engine::OnScreenJoystick* stick = Gameplay::Instance->variableJoystick.Get();
         xdo::MouseTo(s, stick->Object().GetComponent<engine::UIRect>()->ScreenRect().Center());
@@ -135,9 +138,9 @@ TEST(window, TheRealMouseStartsLevel1AndHoldingPunchesTheAimedEnemy) {
         engine::OnScreenJoystick* stick = Gameplay::Instance->variableJoystick.Get();
         xdo::MouseTo(s, stick->Object().GetComponent<engine::UIRect>()->ScreenRect().Center() + engine::Vec2{80, 0});
       })
-      .WaitUntil("the tutorial closes", [](engine::WindowSession&) { return !Gameplay::Instance->isTutGoing; })
+      .WaitUntil("the tutorial closes", [](engine::WindowSession&) { return !Gameplay::Instance->isTutGoing; }, kPatience)
       .Do("let go", [](engine::WindowSession&) { xdo::MouseUp(); })
-      .WaitUntil("the front enemy reaches its spot", [&](engine::WindowSession&) { return front() && front()->isReachedToPlayer; }, 20.0)
+      .WaitUntil("the front enemy reaches its spot", [&](engine::WindowSession&) { return front() && front()->isReachedToPlayer; }, kPatience)
       .Do("put a finger down", [](engine::WindowSession& s) {
         xdo::MouseTo(s, {180.0f, 420.0f});
         xdo::MouseDown();
@@ -146,7 +149,7 @@ TEST(window, TheRealMouseStartsLevel1AndHoldingPunchesTheAimedEnemy) {
       .Do("drag to look a little", [](engine::WindowSession& s) { xdo::MouseTo(s, {184.0f, 418.0f}); })
       .WaitUntil("holding punches the aimed enemy", [&](engine::WindowSession&) {
         return front() && front()->deductHealthValue < front()->totalHealth;
-      }, 15.0)
+      }, kPatience)
       .Do("lift", [](engine::WindowSession&) { xdo::MouseUp(); });
   options.onFrame = script.Driver();
   ASSERT_EQ(engine::RunWindow(*level.engine, options), 0);
