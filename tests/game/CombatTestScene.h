@@ -183,7 +183,7 @@ struct CombatScene {
   static engine::Collision ContactWith(engine::Collider& part) {
     engine::Collision c;
     c.collider = &part;
-    c.gameObject = &part.Object();
+    c.otherObject = &part.Object();
     c.contactCount = 1;
     c.contacts[0].point = part.Node().Position();
     c.contacts[0].normal = {0, 0, -1};

@@ -15,7 +15,7 @@ class SceneObject;
 // The pointers stay valid for the hook's call; keep a Ref to hold on to them longer.
 struct Collision {
   Collider* collider = nullptr;
-  SceneObject* gameObject = nullptr;
+  SceneObject* otherObject = nullptr;
   Rigidbody* rigidbody = nullptr;  // the other collider's rigidbody, if it has one
   // The other body's velocity minus the receiver's at the start of the delivery, centre of mass.
   Vec3 relativeVelocity;

@@ -385,7 +385,7 @@ void Physics::Deliver(Collider& receiver, Collider& other, const ContactEvent& e
   }
   Collision collision;
   collision.collider = &other;
-  collision.gameObject = &other.Object();
+  collision.otherObject = &other.Object();
   collision.rigidbody = other.AttachedRigidbody();
   collision.relativeVelocity =
       world_.GetLinearVelocity(event.Other(receiverBody)) - world_.GetLinearVelocity(receiverBody);

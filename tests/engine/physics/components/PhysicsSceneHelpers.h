@@ -86,7 +86,7 @@ class ContactRecorder final : public ComponentOf<ContactRecorder> {
   void OnCollisionEnter(const Collision& c) override {
     Entry e;
     e.other = c.collider;
-    e.otherObject = c.gameObject;
+    e.otherObject = c.otherObject;
     e.contactCount = c.contactCount;
     if (c.contactCount > 0) e.first = c.GetContact(0);
     entries.push_back(e);
