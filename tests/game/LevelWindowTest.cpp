@@ -47,7 +47,9 @@ struct WindowLevel {
 
   explicit WindowLevel(bool autoplay) {
     engine::Log::SetConsoleEnabled(false);
-    auto paced = std::make_unique<engine::PacedClock>();
+    // At most one 60th of a second a frame: on a loaded machine the game slows down instead of
+    // taking long steps, so it plays as it does at full speed.
+    auto paced = std::make_unique<engine::PacedClock>(engine::PacedClock::kNominalDelta);
     clock = paced.get();
     engine::EngineOptions options;
     options.clock = std::move(paced);
