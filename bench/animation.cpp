@@ -1,11 +1,10 @@
 // Animators, skinning and particles over whole frames. The allocations counter reports heap
 // allocations per frame in steady state (it should read 0).
 
-// Counting replaces the global operator new with malloc; GCC then sees free() on memory it
-// believes came from new at every inlined delete in this file.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 
 #include <benchmark/benchmark.h>
+
+#include "bench/AllocationCounter.h"
 
 #include <atomic>
 #include <cstdlib>
@@ -20,17 +19,7 @@
 #include "engine/log/Log.h"
 #include "engine/mesh/HumanoidBody.h"
 
-namespace {
-std::atomic<long long> g_allocations{0};
-}  // namespace
 
-void* operator new(std::size_t n) {
-  g_allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -110,7 +99,11 @@ void BM_SkinnedHumanoids(benchmark::State& state) {
   for (int i = 0; i < state.range(0); ++i) bodies.push_back(&engine.CreateObject("Enemy").AddComponent<HumanoidBody>());
   RunSteady(state, engine, [&](int frame) {
     const float pitch = static_cast<float>(frame % 90);
-    for (HumanoidBody* b : bodies) b->Bone(HumanoidBone::UpperArmL)->SetLocalEulerAngles({pitch, 0, 0});
+    for (HumanoidBody* b : bodies) {
+      // Skinning happens when something reads it (a window draws it): read it, as drawing would.
+      benchmark::DoNotOptimize(b->Renderer()->SkinnedVertices().data());
+      b->Bone(HumanoidBone::UpperArmL)->SetLocalEulerAngles({pitch, 0, 0});
+    }
   });
 }
 BENCHMARK(BM_SkinnedHumanoids)->Arg(1)->Arg(8);

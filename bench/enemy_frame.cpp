@@ -10,6 +10,8 @@
 // allocate through their own allocators, so these are ours).
 #include <benchmark/benchmark.h>
 
+#include "bench/AllocationCounter.h"
+
 #include <atomic>
 #include <chrono>
 #include <cmath>
@@ -30,19 +32,7 @@
 #include "engine/ragdoll/HumanoidRagdoll.h"
 #include "engine/ragdoll/RagdollRig.h"
 
-namespace {
-std::atomic<long long> g_allocations{0};
-}  // namespace
 
-// Kept out of line: inlined into this file's static initialisers, GCC would see malloc paired with
-// the sized delete and warn.
-[[gnu::noinline]] void* operator new(std::size_t size) {
-  g_allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-[[gnu::noinline]] void operator delete(void* p) noexcept { std::free(p); }
-[[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 

@@ -3,6 +3,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench/AllocationCounter.h"
+
 #include <atomic>
 #include <coroutine>
 #include <cstdlib>
@@ -14,23 +16,8 @@
 #include "engine/log/Log.h"
 #include "engine/routine/FrameRoutine.h"
 
-// The counting allocator pairs malloc with free across the replaced operators, which the compiler
-// cannot see through.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 
-namespace {
 
-std::atomic<long long> g_allocations{0};
-
-}  // namespace
-
-void* operator new(std::size_t size) {
-  g_allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 

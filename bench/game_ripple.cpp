@@ -2,11 +2,10 @@
 // (the floor for the per-vertex work) and the same loop with the mesh write and normals. The
 // allocations counter reports heap allocations per animated frame (it should read 0).
 
-// Counting replaces the global operator new with malloc; GCC then sees free() on memory it
-// believes came from new at every inlined delete in this file.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 
 #include <benchmark/benchmark.h>
+
+#include "bench/AllocationCounter.h"
 
 #include <atomic>
 #include <cmath>
@@ -23,17 +22,7 @@
 #include "game/MeshDeformer.h"
 #include "game/TouchToShoot.h"
 
-namespace {
-std::atomic<long long> g_allocations{0};
-}  // namespace
 
-void* operator new(std::size_t n) {
-  g_allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 

@@ -1,0 +1,24 @@
+#pragma once
+// Counts the heap allocations of a benchmark executable: it replaces the global operator new, so
+// include it in exactly one file of each benchmark (each bench/<name>.cpp is its own executable).
+// Read g_allocations before and after the measured frames.
+
+// The replacement pairs malloc with free; GCC then sees free() on memory it believes came from new
+// wherever a delete is inlined.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
+inline std::atomic<long long> g_allocations{0};
+
+// Kept out of line: inlined into static initialisers, GCC would see malloc paired with the sized
+// delete and warn.
+[[gnu::noinline]] void* operator new(std::size_t size) {
+  g_allocations.fetch_add(1, std::memory_order_relaxed);
+  if (void* p = std::malloc(size ? size : 1)) return p;
+  throw std::bad_alloc();
+}
+[[gnu::noinline]] void operator delete(void* p) noexcept { std::free(p); }
+[[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept { std::free(p); }
