@@ -43,6 +43,8 @@ engine::Vec3 AimPointOf(NPCMoveTowards& enemy) {
 
 void Autopilot::SceneChanged() {
   task_ = Task::None;
+  enemies_.clear();
+  enemiesKnown_ = false;
   startTapped_ = false;
   collectTapped_ = false;
   tapFrames_ = 0;
@@ -95,12 +97,18 @@ bool Autopilot::Fight(engine::PointerTouchSource& pointer) {
   const engine::Vec3 playerPos = player->Node().Position();
 
   // The enemy to face: a fighter at its spot first, else the nearest one still coming.
-  std::vector<NPCMoveTowards*> enemies;
-  engine_.FindComponents(enemies);
+  // A level's roster never grows: look the enemies up once per scene, as a player counts them once.
+  if (!enemiesKnown_) {
+    std::vector<NPCMoveTowards*> found;
+    engine_.FindComponents(found);
+    enemies_.assign(found.begin(), found.end());
+    enemiesKnown_ = true;
+  }
   NPCMoveTowards* best = nullptr;
   float bestScore = 1e9f;
-  for (NPCMoveTowards* e : enemies) {
-    if (!e->isAlive) continue;
+  for (const engine::Ref<NPCMoveTowards>& ref : enemies_) {
+    NPCMoveTowards* e = ref.Get();
+    if (!e || !e->IsActiveAndEnabled() || !e->isAlive) continue;
     const float d = engine::Vec3::Distance(e->Node().Position(), playerPos);
     const bool fightable = e->isReachedToPlayer && d < 6.0f;
     const float score = (fightable ? 0.0f : 1000.0f) + d;

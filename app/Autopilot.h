@@ -7,6 +7,9 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
+
+#include "engine/object/Handle.h"
 
 #include "engine/input/PointerTouchSource.h"
 #include "engine/math/Vec2.h"
@@ -15,6 +18,8 @@ namespace engine {
 class Engine;
 class UIButton;
 }  // namespace engine
+
+class NPCMoveTowards;
 
 namespace app {
 
@@ -41,6 +46,8 @@ class Autopilot {
   bool collectTapped_ = false;
   int tapFrames_ = 0;
   int restFrames_ = 0;
+  std::vector<engine::Ref<NPCMoveTowards>> enemies_;
+  bool enemiesKnown_ = false;
 };
 
 }  // namespace app
