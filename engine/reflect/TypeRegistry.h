@@ -177,18 +177,25 @@ class TypeBuilder {
   TypeInfo& info_;
 };
 
+namespace detail {
+// Adds a type with its kind and maker, then lets `describe` name its fields and methods.
+template <class T, class Describe>
+void RegisterType(const char* name, TypeKind kind, TypeInfo info, Describe& describe) {
+  info.name = name;
+  info.kind = kind;
+  info.type = typeid(T);
+  TypeBuilder<T> builder(TypeRegistry::Instance().Add(std::move(info)));
+  describe(builder);
+}
+}  // namespace detail
+
 template <class T>
 struct RegisterComponent {
   template <class Describe>
   RegisterComponent(const char* name, Describe describe) {
     TypeInfo info;
-    info.name = name;
-    info.kind = TypeKind::Component;
-    info.type = typeid(T);
     info.makeComponent = [] { return std::unique_ptr<Component>(std::make_unique<T>()); };
-    TypeInfo& added = TypeRegistry::Instance().Add(std::move(info));
-    TypeBuilder<T> b(added);
-    describe(b);
+    detail::RegisterType<T>(name, TypeKind::Component, std::move(info), describe);
   }
 };
 
@@ -197,13 +204,8 @@ struct RegisterAsset {
   template <class Describe>
   RegisterAsset(const char* name, Describe describe) {
     TypeInfo info;
-    info.name = name;
-    info.kind = TypeKind::Asset;
-    info.type = typeid(T);
     info.makeAsset = [] { return std::unique_ptr<DataAsset>(std::make_unique<T>()); };
-    TypeInfo& added = TypeRegistry::Instance().Add(std::move(info));
-    TypeBuilder<T> b(added);
-    describe(b);
+    detail::RegisterType<T>(name, TypeKind::Asset, std::move(info), describe);
   }
 };
 
@@ -212,13 +214,7 @@ template <class T>
 struct RegisterRecord {
   template <class Describe>
   RegisterRecord(const char* name, Describe describe) {
-    TypeInfo info;
-    info.name = name;
-    info.kind = TypeKind::Record;
-    info.type = typeid(T);
-    TypeInfo& added = TypeRegistry::Instance().Add(std::move(info));
-    TypeBuilder<T> b(added);
-    describe(b);
+    detail::RegisterType<T>(name, TypeKind::Record, TypeInfo{}, describe);
   }
 };
 
