@@ -72,7 +72,8 @@ int RunAutoplay(engine::Engine& engine, const RunnerOptions& options) {
     }
     source = recorder.get();
   }
-  input.SetSource(source);
+  RunHooks hooks(engine);
+  hooks.SetTouchSource(*source);
 
   // The level flow, as it happens.
   int completed = 0;
@@ -81,7 +82,7 @@ int RunAutoplay(engine::Engine& engine, const RunnerOptions& options) {
   double levelStartTime = 0.0;
   double sceneStartTime = 0.0;
   int lastDeaths = 0;
-  engine.Scenes().AddLoadListener([&](const engine::SceneInfo& info, bool ok, const std::string& why) {
+  hooks.OnSceneLoad([&](const engine::SceneInfo& info, bool ok, const std::string& why) {
     if (!ok) {
       std::printf("scene failed: %s: %s\n", info.name.c_str(), why.c_str());
       loadFailed = true;

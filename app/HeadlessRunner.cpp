@@ -27,11 +27,12 @@ int RunInWindow(engine::Engine& engine, const RunnerOptions& options, engine::Pa
   // The mouse is the first finger; with --autoplay the autopilot moves that same pointer.
   engine::PointerTouchSource pointer;
   Autopilot autopilot(engine);
+  RunHooks hooks(engine);
   if (options.autoplay) {
     pointer.SetDriver([&autopilot](uint64_t frame, engine::PointerTouchSource& p) { autopilot.Drive(frame, p); });
-    engine.Scenes().AddLoadListener([&autopilot](const engine::SceneInfo&, bool, const std::string&) { autopilot.SceneChanged(); });
+    hooks.OnSceneLoad([&autopilot](const engine::SceneInfo&, bool, const std::string&) { autopilot.SceneChanged(); });
   }
-  engine.Service<engine::Input>()->SetSource(&pointer);
+  hooks.SetTouchSource(pointer);
   if (!engine.Scenes().LoadNow(engine, scene, engine::SceneLoadMode::Replace)) return 1;
   engine::WindowOptions window;
   window.clock = paced;

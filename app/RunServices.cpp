@@ -30,6 +30,22 @@ void InstallRunServices(engine::Engine& engine, const RunServicesOptions& option
   engine.InstallService(std::make_unique<engine::Analytics>(analytics));
 }
 
+RunHooks::~RunHooks() {
+  for (int id : listeners_) engine_.Scenes().RemoveLoadListener(id);
+  if (sourceSet_) {
+    if (engine::Input* input = engine_.Service<engine::Input>()) input->SetSource(nullptr);
+  }
+}
+
+void RunHooks::SetTouchSource(engine::TouchSource& source) {
+  engine_.Service<engine::Input>()->SetSource(&source);
+  sourceSet_ = true;
+}
+
+void RunHooks::OnSceneLoad(std::function<void(const engine::SceneInfo&, bool, const std::string&)> listener) {
+  listeners_.push_back(engine_.Scenes().AddLoadListener(std::move(listener)));
+}
+
 std::string StartLevelFromProgress(engine::Engine& engine) {
   const int stored = engine::CurrentSettings().GetInt("Game_Level_Pref", 0);
   const int level = stored == 0 ? 1 : stored;

@@ -69,7 +69,7 @@ struct WindowLevel {
     engine::Log::SetConsoleEnabled(true);
   }
 
-  engine::WindowOptions Options() const {
+  engine::WindowOptions Options() {
     engine::WindowOptions o;
     o.title = "Level1";
     o.width = 360;
@@ -77,7 +77,7 @@ struct WindowLevel {
     o.x = 0;
     o.y = 0;
     o.clock = clock;
-    o.mouse = const_cast<engine::PointerTouchSource*>(&pointer);
+    o.mouse = &pointer;
     return o;
   }
 };
