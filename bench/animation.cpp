@@ -18,7 +18,7 @@
 #include "engine/effects/ParticleEffect.h"
 #include "engine/log/Log.h"
 #include "engine/mesh/HumanoidBody.h"
-#include "engine/mesh/SkinnedMeshRenderer.h"
+#include "engine/mesh/SkinnedMesh.h"
 
 
 

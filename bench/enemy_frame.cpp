@@ -28,7 +28,7 @@
 #include "engine/physics/components/BoxCollider.h"
 #include "engine/physics/components/CapsuleCollider.h"
 #include "engine/physics/components/Physics.h"
-#include "engine/physics/components/Rigidbody.h"
+#include "engine/physics/components/PhysicsBody.h"
 #include "engine/ragdoll/HumanoidRagdoll.h"
 #include "engine/ragdoll/RagdollRig.h"
 
@@ -121,7 +121,7 @@ class RawPinnedWorld {
       const Vec3 root = enemy->Node().Position();
       for (const Muscle& m : enemy->GetComponent<RagdollRig>()->Muscles()) {
         Part p;
-        p.body = m.rigidbody->Body();
+        p.body = m.physicsBody->Body();
         const PhysicsPose pose = world_.GetPose(p.body);
         p.comOffset = world_.GetCenterOfMass(p.body) - pose.position;
         p.restPosition = pose.position - root;

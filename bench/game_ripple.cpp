@@ -18,7 +18,7 @@
 #include "engine/log/Log.h"
 #include "engine/mesh/Mesh.h"
 #include "engine/mesh/PrimitiveMeshes.h"
-#include "engine/mesh/SkinnedMeshRenderer.h"
+#include "engine/mesh/SkinnedMesh.h"
 #include "game/MeshDeformer.h"
 #include "game/TouchToShoot.h"
 
@@ -38,7 +38,7 @@ void BM_Ripple(benchmark::State& state) {
   engine::Engine engine;
   engine.CreateObject("punch").AddComponent<TouchToShoot>();
   engine::SceneObject& body = engine.CreateObject("body");
-  body.AddComponent<engine::SkinnedMeshRenderer>().SetSharedMesh(Skin(static_cast<int>(state.range(0))));
+  body.AddComponent<engine::SkinnedMesh>().SetSharedMesh(Skin(static_cast<int>(state.range(0))));
   MeshDeformer& deformer = body.AddComponent<MeshDeformer>();
   engine.RunFrame();
   // A wide ripple so that most vertices move.

@@ -4,11 +4,11 @@
 #include "engine/log/Log.h"
 #include "engine/object/SceneObject.h"
 #include "engine/physics/components/Collider.h"
-#include "engine/physics/components/Collision.h"
+#include "engine/physics/components/Contact.h"
 #include "engine/reflect/TypeRegistry.h"
 #include "game/TouchToShoot.h"
 
-void GlovesTriggerEvent::OnCollisionEnter(const engine::Collision& collision) {
+void GlovesTriggerEvent::OnCollisionEnter(const engine::Contact& collision) {
   if (!collision.collider || !collision.collider->Object().CompareTag("NPC") || isAlreadyTriggered) return;
   isAlreadyTriggered = true;
   PlayHitParticle();

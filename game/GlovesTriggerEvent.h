@@ -19,7 +19,7 @@ class GlovesTriggerEvent final : public engine::ComponentOf<GlovesTriggerEvent> 
   engine::Ref<engine::ParticleEffect> hitParticle;
   MyStringEvent OnTriggerEvent;
 
-  void OnCollisionEnter(const engine::Collision& collision) override;
+  void OnCollisionEnter(const engine::Contact& collision) override;
   void OnTriggerEnter(engine::Collider& other) override;
 
  private:

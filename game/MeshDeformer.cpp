@@ -7,7 +7,7 @@
 #include "engine/log/Log.h"
 #include "engine/math/MathUtil.h"
 #include "engine/mesh/Mesh.h"
-#include "engine/mesh/SkinnedMeshRenderer.h"
+#include "engine/mesh/SkinnedMesh.h"
 #include "engine/object/SceneNode.h"
 #include "engine/object/SceneObject.h"
 #include "engine/physics/components/Collider.h"
@@ -42,8 +42,8 @@ void MeshDeformer::RegisterColliders() {
 }
 
 void MeshDeformer::TakeMeshCopy() {
-  skinnedMesh = Object().GetComponent<engine::SkinnedMeshRenderer>();
-  engine::SkinnedMeshRenderer* renderer = skinnedMesh.Get();
+  skinnedMesh = Object().GetComponent<engine::SkinnedMesh>();
+  engine::SkinnedMesh* renderer = skinnedMesh.Get();
   if (!renderer || !renderer->SharedMesh()) {
     engine::Log::Warning("MeshDeformer on " + Object().Name() + ": no skinned mesh to deform");
     return;

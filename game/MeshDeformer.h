@@ -16,7 +16,7 @@
 namespace engine {
 class Collider;
 class Mesh;
-class SkinnedMeshRenderer;
+class SkinnedMesh;
 }  // namespace engine
 
 class MeshDeformer final : public engine::ComponentOf<MeshDeformer> {
@@ -57,7 +57,7 @@ class MeshDeformer final : public engine::ComponentOf<MeshDeformer> {
   std::vector<engine::Vec3> deformDirection;
   std::vector<float> deformAmplitude;
   double deformStartTime = 0.0;
-  engine::Ref<engine::SkinnedMeshRenderer> skinnedMesh;
+  engine::Ref<engine::SkinnedMesh> skinnedMesh;
 
   // Scratch values of the per-vertex loops, kept here so the loops allocate nothing.
   engine::Vec3 dist_vec, v_disp, v_orgn, deformDir, VtoP, VtoP_norm;

@@ -15,7 +15,7 @@
 #include "engine/physics/ContactEvent.h"
 #include "engine/physics/components/Collider.h"
 #include "engine/physics/components/Physics.h"
-#include "engine/physics/components/Rigidbody.h"
+#include "engine/physics/components/PhysicsBody.h"
 #include "engine/reflect/TypeRegistry.h"
 #include "game/Gameplay.h"
 #include "game/InputSystemForPlayer.h"
@@ -51,7 +51,7 @@ NPCMoveTowards* EnemyOf(const engine::Collider& collider) {
 }
 
 void PushPart(engine::Collider& part, engine::Vec3 impulse) {
-  engine::Rigidbody* body = part.Object().GetComponent<engine::Rigidbody>();
+  engine::PhysicsBody* body = part.Object().GetComponent<engine::PhysicsBody>();
   // The struck node's local position stands in for the world point, as the game always did.
   if (body) body->AddForceAtPosition(impulse, part.Node().LocalPosition());
 }

@@ -5,7 +5,7 @@
 
 #include "engine/animation/Animator.h"
 #include "engine/core/Engine.h"
-#include "engine/mesh/SkinnedMeshRenderer.h"
+#include "engine/mesh/SkinnedMesh.h"
 
 namespace engine {
 
@@ -20,15 +20,15 @@ AnimationSystem& AnimationSystem::Of(Engine& engine) {
 
 void AnimationSystem::AddAnimator(Animator& a) { animators_.push_back(&a); }
 
-void AnimationSystem::AddRenderer(SkinnedMeshRenderer& r) { renderers_.push_back(&r); }
+void AnimationSystem::AddRenderer(SkinnedMesh& r) { renderers_.push_back(&r); }
 
 void AnimationSystem::RemoveAnimator(Animator& a) {
   std::replace(animators_.begin(), animators_.end(), &a, static_cast<Animator*>(nullptr));
   if (!advancing_) Compact(animators_);
 }
 
-void AnimationSystem::RemoveRenderer(SkinnedMeshRenderer& r) {
-  std::replace(renderers_.begin(), renderers_.end(), &r, static_cast<SkinnedMeshRenderer*>(nullptr));
+void AnimationSystem::RemoveRenderer(SkinnedMesh& r) {
+  std::replace(renderers_.begin(), renderers_.end(), &r, static_cast<SkinnedMesh*>(nullptr));
   if (!advancing_) Compact(renderers_);
 }
 
@@ -46,7 +46,7 @@ void AnimationSystem::Advance(float gameDelta) {
     engine_.CallHook(*a, "Advance", [a, gameDelta] { a->Advance(gameDelta); });
   }
   for (size_t i = 0; i < renderers_.size(); ++i) {
-    SkinnedMeshRenderer* r = renderers_[i];
+    SkinnedMesh* r = renderers_[i];
     if (!r || r->IsDestroyed() || !r->IsActiveAndEnabled()) continue;
     // The first skinning takes the bind poses, so it cannot wait for a later pose.
     if (r->HasBindPoses()) {

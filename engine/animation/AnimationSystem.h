@@ -14,7 +14,7 @@ namespace engine {
 
 class Animator;
 class Engine;
-class SkinnedMeshRenderer;
+class SkinnedMesh;
 
 class AnimationSystem final : public EngineSystem {
  public:
@@ -28,8 +28,8 @@ class AnimationSystem final : public EngineSystem {
 
   void AddAnimator(Animator& a);
   void RemoveAnimator(Animator& a);
-  void AddRenderer(SkinnedMeshRenderer& r);
-  void RemoveRenderer(SkinnedMeshRenderer& r);
+  void AddRenderer(SkinnedMesh& r);
+  void RemoveRenderer(SkinnedMesh& r);
 
   void Advance(float gameDelta) override;
 
@@ -39,7 +39,7 @@ class AnimationSystem final : public EngineSystem {
 
   Engine& engine_;
   std::vector<Animator*> animators_;  // creation order; null once removed during a pass
-  std::vector<SkinnedMeshRenderer*> renderers_;
+  std::vector<SkinnedMesh*> renderers_;
   bool advancing_ = false;
 };
 

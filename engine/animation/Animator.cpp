@@ -26,7 +26,7 @@ int FindState(const std::vector<AnimatorState>& states, std::string_view name) {
 // ---- binding ----
 
 const AnimatorGraph& Animator::ActiveGraph() const {
-  if (const AnimatorController* c = controller.Get()) return *c;
+  if (const AnimatorGraphAsset* c = controller.Get()) return *c;
   return graph;
 }
 
@@ -141,9 +141,9 @@ void Animator::SetGraph(AnimatorGraph g) {
   bound_ = false;
 }
 
-void Animator::SetController(AnimatorController* c) {
+void Animator::SetController(AnimatorGraphAsset* c) {
   if (busy_) {
-    pendingController_ = Ref<AnimatorController>(c);
+    pendingController_ = Ref<AnimatorGraphAsset>(c);
     return;
   }
   controller = c;

@@ -30,7 +30,7 @@ namespace engine {
 class Animator : public ComponentOf<Animator> {
  public:
   // Editor fields: a controller asset, or (when it is empty) the inline graph.
-  Ref<AnimatorController> controller;
+  Ref<AnimatorGraphAsset> controller;
   AnimatorGraph graph;
   float speed = 1.0f;  // multiplies every state's speed
 
@@ -63,7 +63,7 @@ class Animator : public ComponentOf<Animator> {
 
   // Replace what plays (bound again before the next advance; parameters return to their defaults).
   void SetGraph(AnimatorGraph g);
-  void SetController(AnimatorController* c);
+  void SetController(AnimatorGraphAsset* c);
   void Rebind() { bound_ = false; }
 
   // Jumps to a state at once (no blend), at a normalised time. An unknown name warns.
@@ -151,7 +151,7 @@ class Animator : public ComponentOf<Animator> {
   bool bound_ = false;
   bool busy_ = false;
   std::optional<AnimatorGraph> pendingGraph_;
-  std::optional<Ref<AnimatorController>> pendingController_;
+  std::optional<Ref<AnimatorGraphAsset>> pendingController_;
 };
 
 }  // namespace engine

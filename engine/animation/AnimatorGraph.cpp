@@ -59,7 +59,7 @@ const RegisterRecord<AnimatorGraph> kAnimatorGraphType{"AnimatorGraph", [](auto&
   t.Field("defaultState", &AnimatorGraph::defaultState);
 }};
 
-const RegisterAsset<AnimatorController> kAnimatorControllerType{"AnimatorController",
+const RegisterAsset<AnimatorGraphAsset> kAnimatorGraphAssetType{"AnimatorGraphAsset",
                                                                 [](auto& t) { t.template Inherit<AnimatorGraph>(); }};
 
 }  // namespace engine

@@ -1,6 +1,6 @@
 #pragma once
 // What an animator plays: its parameters, states and the transitions between them. A graph is
-// either a data asset (AnimatorController, shared by animators) or written inline on the Animator.
+// either a data asset (AnimatorGraphAsset, shared by animators) or written inline on the Animator.
 //
 // Transitions are tried in list order each frame, those from any state first, and the first whose
 // conditions all hold starts; the triggers among its conditions are then consumed (reset). While a
@@ -67,6 +67,6 @@ struct AnimatorGraph {
   std::string defaultState;       // empty: the first state
 };
 
-class AnimatorController : public DataAsset, public AnimatorGraph {};
+class AnimatorGraphAsset : public DataAsset, public AnimatorGraph {};
 
 }  // namespace engine

@@ -5,7 +5,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/mesh/Affine3.h"
-#include "engine/mesh/SkinnedMeshRenderer.h"
+#include "engine/mesh/SkinnedMesh.h"
 #include "engine/reflect/TypeRegistry.h"
 
 namespace engine {
@@ -37,8 +37,8 @@ void HumanoidBody::Build() {
     bindPoses[i] = Affine3::TRS(HumanoidRestPosition(static_cast<int>(i), height), Quat::Identity(), Vec3::One())
                        .Inverse();
   }
-  SkinnedMeshRenderer* renderer = Object().GetComponent<SkinnedMeshRenderer>();
-  if (!renderer) renderer = &Object().AddComponent<SkinnedMeshRenderer>();
+  SkinnedMesh* renderer = Object().GetComponent<SkinnedMesh>();
+  if (!renderer) renderer = &Object().AddComponent<SkinnedMesh>();
   renderer->bones = std::move(bones);
   renderer->SetBindPoses(std::move(bindPoses));
   renderer->color = color;
@@ -46,7 +46,7 @@ void HumanoidBody::Build() {
 }
 
 SceneNode* HumanoidBody::Bone(HumanoidBone bone) const {
-  const SkinnedMeshRenderer* r = Renderer();
+  const SkinnedMesh* r = Renderer();
   const size_t i = static_cast<size_t>(bone);
   return r && i < r->bones.size() ? r->bones[i].Get() : nullptr;
 }
@@ -56,7 +56,7 @@ SceneNode* HumanoidBody::Bone(std::string_view name) const {
   return i < 0 ? nullptr : Bone(static_cast<HumanoidBone>(i));
 }
 
-SkinnedMeshRenderer* HumanoidBody::Renderer() const { return Object().GetComponent<SkinnedMeshRenderer>(); }
+SkinnedMesh* HumanoidBody::Renderer() const { return Object().GetComponent<SkinnedMesh>(); }
 
 const RegisterComponent<HumanoidBody> kHumanoidBodyType{"HumanoidBody", [](auto& t) {
   t.Field("height", &HumanoidBody::height);

@@ -2,7 +2,7 @@
 // A procedural humanoid: on creation it makes the bone nodes (child objects named as listed in
 // HumanoidSkeleton.h: "Pelvis", "Spine", "Chest", "Head", "UpperArm.L", "LowerArm.L", "Hand.L",
 // "UpperArm.R", "LowerArm.R", "Hand.R", "UpperLeg.L", "LowerLeg.L", "UpperLeg.R", "LowerLeg.R")
-// in their rest pose, and a SkinnedMeshRenderer on its own object whose mesh is skinned to them.
+// in their rest pose, and a SkinnedMesh on its own object whose mesh is skinned to them.
 // Bones that already exist under the expected parent (a cloned body) are reused, not duplicated.
 // Colliders, ragdoll muscles and animation clips address the bones by these names.
 
@@ -15,7 +15,7 @@
 namespace engine {
 
 class SceneNode;
-class SkinnedMeshRenderer;
+class SkinnedMesh;
 
 class HumanoidBody : public ComponentOf<HumanoidBody> {
  public:
@@ -32,7 +32,7 @@ class HumanoidBody : public ComponentOf<HumanoidBody> {
 
   SceneNode* Bone(HumanoidBone bone) const;
   SceneNode* Bone(std::string_view name) const;
-  SkinnedMeshRenderer* Renderer() const;
+  SkinnedMesh* Renderer() const;
 };
 
 }  // namespace engine

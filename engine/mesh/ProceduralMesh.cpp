@@ -2,9 +2,8 @@
 
 #include <memory>
 
-#include "engine/mesh/MeshFilter.h"
-#include "engine/mesh/MeshRenderer.h"
 #include "engine/mesh/PrimitiveMeshes.h"
+#include "engine/mesh/StaticMesh.h"
 #include "engine/object/SceneObject.h"
 #include "engine/reflect/TypeRegistry.h"
 
@@ -19,12 +18,10 @@ void ProceduralMesh::Rebuild() {
     case PrimitiveShape::Plane: mesh = MakePlaneMesh({size.x, size.z}); break;
   }
   SceneObject& o = Object();
-  MeshFilter* filter = o.GetComponent<MeshFilter>();
-  if (!filter) filter = &o.AddComponent<MeshFilter>();
-  filter->SetSharedMesh(std::make_shared<Mesh>(std::move(mesh)));
-  MeshRenderer* renderer = o.GetComponent<MeshRenderer>();
-  if (!renderer) renderer = &o.AddComponent<MeshRenderer>();
-  renderer->color = color;
+  StaticMesh* drawn = o.GetComponent<StaticMesh>();
+  if (!drawn) drawn = &o.AddComponent<StaticMesh>();
+  drawn->SetSharedMesh(std::make_shared<Mesh>(std::move(mesh)));
+  drawn->color = color;
 }
 
 const RegisterEnum<PrimitiveShape> kPrimitiveShapeType{"PrimitiveShape",

@@ -1,6 +1,6 @@
 #pragma once
-// A solid built in code on creation: fills the MeshFilter beside it (adding a MeshFilter and a
-// MeshRenderer when the object has none) and colours the renderer.
+// A solid built in code on creation: fills and colours the StaticMesh beside it (adding one when
+// the object has none).
 
 #include "engine/math/Color.h"
 #include "engine/math/Vec3.h"

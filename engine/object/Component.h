@@ -17,7 +17,7 @@ class Collider;
 class Engine;
 class SceneNode;
 class SceneObject;
-struct Collision;
+struct Contact;
 struct RoutineId;
 class FrameRoutine;
 class ReferenceMap;
@@ -69,7 +69,7 @@ class Component : public HandleTarget {
   virtual void OnUpdate() {}
   virtual void OnLateUpdate() {}
   virtual void OnFixedStep() {}
-  virtual void OnCollisionEnter(const Collision&) {}
+  virtual void OnCollisionEnter(const Contact&) {}
   virtual void OnTriggerEnter(Collider&) {}
   virtual void OnApplicationPause(bool) {}
   virtual void OnApplicationFocus(bool) {}

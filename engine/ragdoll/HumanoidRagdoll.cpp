@@ -7,7 +7,7 @@
 #include "engine/object/SceneObject.h"
 #include "engine/physics/components/BoxCollider.h"
 #include "engine/physics/components/CapsuleCollider.h"
-#include "engine/physics/components/Rigidbody.h"
+#include "engine/physics/components/PhysicsBody.h"
 #include "engine/ragdoll/RagdollRig.h"
 #include "engine/reflect/TypeRegistry.h"
 
@@ -114,7 +114,7 @@ void HumanoidRagdoll::Build() {
     part.Node().SetLocalPosition((spec.joint - from) * s);
     part.SetTag(partTag);
     part.SetLayer(layer >= 0 ? layer : Object().Layer());
-    auto& body = part.AddComponent<Rigidbody>();
+    auto& body = part.AddComponent<PhysicsBody>();
     body.mass = partMass;
     if (spec.shape == PartShape::Box) {
       auto& box = part.AddComponent<BoxCollider>();
@@ -151,7 +151,7 @@ void HumanoidRagdoll::FillMuscles(RagdollRig& rig) const {
     Muscle m;
     m.name = kPartNames[i];
     if (SceneNode* part = FindPart(root, targetRoot, m.name)) {
-      m.rigidbody = part->Object().GetComponent<Rigidbody>();
+      m.physicsBody = part->Object().GetComponent<PhysicsBody>();
       m.collider = part->Object().GetComponent<Collider>();
     }
     if (targetRoot) m.target = targetRoot->Find(m.name);

@@ -1,6 +1,6 @@
 #pragma once
 // Builds a standing humanoid ragdoll under its object when created: the animated target skeleton
-// under a child "Target" and the twelve physical parts, each with a collider, a Rigidbody and a
+// under a child "Target" and the twelve physical parts, each with a collider, a PhysicsBody and a
 // joint to its parent part, and fills the object's RagdollRig (added if missing) with their
 // muscles in this order:
 //   Pelvis, Spine, Chest, Head, UpperArm.L, LowerArm.L, UpperArm.R, LowerArm.R,

@@ -1,7 +1,7 @@
 #include "engine/ragdoll/Muscle.h"
 
 #include "engine/physics/components/Collider.h"
-#include "engine/physics/components/Rigidbody.h"
+#include "engine/physics/components/PhysicsBody.h"
 #include "engine/reflect/TypeRegistry.h"
 
 namespace engine {
@@ -12,7 +12,7 @@ const RegisterRecord<Muscle> kMuscleType{"Muscle", [](auto& t) {
   t.Field("pinWeight", &Muscle::pinWeight);
   t.Field("muscleWeight", &Muscle::muscleWeight);
   t.Field("muscleDamper", &Muscle::muscleDamper);
-  t.Field("rigidbody", &Muscle::rigidbody);
+  t.Field("physicsBody", &Muscle::physicsBody);
   t.Field("collider", &Muscle::collider);
   t.Field("target", &Muscle::target);
   t.Field("parent", &Muscle::parent);

@@ -1,5 +1,5 @@
 #pragma once
-// One body part of a RagdollRig: its physical part (a Rigidbody and Collider on a node named like
+// One body part of a RagdollRig: its physical part (a PhysicsBody and Collider on a node named like
 // the muscle), the animated target node it follows, and how hard it follows.
 //
 // pinWeight pulls the part towards the target's world pose; muscleWeight and muscleDamper scale
@@ -15,7 +15,7 @@
 namespace engine {
 
 class Collider;
-class Rigidbody;
+class PhysicsBody;
 
 struct Muscle {
   std::string name;
@@ -23,7 +23,7 @@ struct Muscle {
   float muscleWeight = 1.0f;
   float muscleDamper = 1.0f;
 
-  Ref<Rigidbody> rigidbody;  // the physical part
+  Ref<PhysicsBody> physicsBody;  // the physical part
   Ref<Collider> collider;    // its collider; either of the two is enough, the rig finds the other
   NodeRef target;            // the animated target
 

@@ -9,7 +9,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/components/Collider.h"
 #include "engine/physics/components/Physics.h"
-#include "engine/physics/components/Rigidbody.h"
+#include "engine/physics/components/PhysicsBody.h"
 #include "engine/physics/components/WorldPose.h"
 #include "engine/reflect/TypeRegistry.h"
 
@@ -90,7 +90,7 @@ void RagdollRig::DestroyJoints() {
 
 bool RagdollRig::PartsChanged() const {
   for (size_t i = 0; i < muscles.size(); ++i) {
-    const Rigidbody* rb = muscles[i].rigidbody.Get();
+    const PhysicsBody* rb = muscles[i].physicsBody.Get();
     if ((rb ? rb->Body() : PhysicsBodyId{}) != state_[i].body) return true;
   }
   return false;
@@ -109,9 +109,9 @@ void RagdollRig::Build() {
   for (size_t i = 0; i < muscles.size(); ++i) {
     Muscle& m = muscles[i];
     MuscleState& s = state_[i];
-    if (!m.rigidbody && m.collider) m.rigidbody = m.collider->AttachedRigidbody();
-    if (!m.collider && m.rigidbody) m.collider = m.rigidbody->Object().GetComponent<Collider>();
-    if (Rigidbody* rb = m.rigidbody.Get()) {
+    if (!m.physicsBody && m.collider) m.physicsBody = m.collider->AttachedPhysicsBody();
+    if (!m.collider && m.physicsBody) m.collider = m.physicsBody->Object().GetComponent<Collider>();
+    if (PhysicsBody* rb = m.physicsBody.Get()) {
       GroupCollidersOf(rb->Object(), group_);
       s.body = rb->Body();
     } else if (Collider* c = m.collider.Get()) {
@@ -178,7 +178,7 @@ void RagdollRig::TeleportToTargets() {
   if (state_.size() != muscles.size()) Build();
   ReadTargets();
   for (size_t i = 0; i < muscles.size(); ++i) {
-    Rigidbody* rb = muscles[i].rigidbody.Get();
+    PhysicsBody* rb = muscles[i].physicsBody.Get();
     if (!rb || !muscles[i].target) continue;
     rb->Teleport(state_[i].targetPosition, state_[i].targetRotation);
     rb->SetVelocity({});
@@ -242,7 +242,7 @@ void RagdollRig::BeforePhysicsStep(float h) {
 float RagdollRig::PositionError(int muscle) const {
   if (muscle < 0 || static_cast<size_t>(muscle) >= muscles.size()) return 0.0f;
   const Muscle& m = muscles[static_cast<size_t>(muscle)];
-  const Rigidbody* rb = m.rigidbody.Get();
+  const PhysicsBody* rb = m.physicsBody.Get();
   const SceneNode* target = m.target.Get();
   if (!rb || !target) return 0.0f;
   // Measured at the centre of mass: a part swinging about its joint keeps its node in place.

@@ -4,7 +4,7 @@
 #include "engine/camera/Mat4.h"
 #include "engine/core/Engine.h"
 #include "engine/effects/ParticleEffect.h"
-#include "engine/effects/TrailRenderer.h"
+#include "engine/effects/Trail.h"
 
 namespace engine {
 namespace {
@@ -88,7 +88,7 @@ void BillboardRenderer::Particles(const ParticleEffect& effect, Vec3 right, Vec3
   }
 }
 
-void BillboardRenderer::Trail(const TrailRenderer& trail, Vec3 eye) {
+void BillboardRenderer::DrawTrail(const Trail& trail, Vec3 eye) {
   const int n = trail.PointCount();
   const float h = trail.width * 0.5f;
   for (int i = 0; i + 1 < n; ++i) {
@@ -118,8 +118,8 @@ int BillboardRenderer::Draw(Engine& engine, const Camera& camera, const Mat4& vi
   }
   trails_.clear();
   engine.FindComponents(trails_);
-  for (const TrailRenderer* t : trails_) {
-    if (t->IsActiveAndEnabled() && t->PointCount() > 1) Trail(*t, eye.Position());
+  for (const Trail* t : trails_) {
+    if (t->IsActiveAndEnabled() && t->PointCount() > 1) DrawTrail(*t, eye.Position());
   }
   if (vertices_.empty()) return 0;
   glDepthMask(GL_FALSE);

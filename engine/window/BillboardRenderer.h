@@ -16,7 +16,7 @@ namespace engine {
 class Camera;
 class Engine;
 class ParticleEffect;
-class TrailRenderer;
+class Trail;
 struct Mat4;
 
 class BillboardRenderer {
@@ -34,7 +34,7 @@ class BillboardRenderer {
   // uv.x below 0 draws a solid colour (ribbons); otherwise a soft disc.
   void Vertex(Vec3 p, float u, float v, Color c);
   void Particles(const ParticleEffect& effect, Vec3 right, Vec3 up);
-  void Trail(const TrailRenderer& trail, Vec3 eye);
+  void DrawTrail(const Trail& trail, Vec3 eye);
 
   GlProgram program_;
   GLint uViewProj_ = -1;
@@ -42,7 +42,7 @@ class BillboardRenderer {
   GLuint vbo_ = 0;
   std::vector<float> vertices_;
   std::vector<ParticleEffect*> effects_;
-  std::vector<TrailRenderer*> trails_;
+  std::vector<Trail*> trails_;
 };
 
 }  // namespace engine

@@ -5,9 +5,8 @@
 #include "engine/core/Engine.h"
 #include "engine/mesh/Affine3.h"
 #include "engine/mesh/Mesh.h"
-#include "engine/mesh/MeshFilter.h"
-#include "engine/mesh/MeshRenderer.h"
-#include "engine/mesh/SkinnedMeshRenderer.h"
+#include "engine/mesh/StaticMesh.h"
+#include "engine/mesh/SkinnedMesh.h"
 
 namespace engine {
 namespace {
@@ -115,14 +114,14 @@ void SceneRenderer::Draw(Engine& engine, int width, int height) {
   glUniform3f(uLightColor_, lighting_.color.r, lighting_.color.g, lighting_.color.b);
   glUniform3f(uAmbient_, lighting_.ambient.r, lighting_.ambient.g, lighting_.ambient.b);
 
-  renderers_.clear();
-  engine.FindComponents(renderers_);
-  for (MeshRenderer* r : renderers_) {
+  statics_.clear();
+  engine.FindComponents(statics_);
+  for (StaticMesh* r : statics_) {
     if (r->visible && r->IsActiveAndEnabled()) DrawStatic(*r);
   }
   skinned_.clear();
   engine.FindComponents(skinned_);
-  for (SkinnedMeshRenderer* r : skinned_) {
+  for (SkinnedMesh* r : skinned_) {
     if (r->visible && r->IsActiveAndEnabled()) DrawSkinned(*r);
   }
   glBindVertexArray(0);
@@ -140,25 +139,23 @@ void SceneRenderer::SetColor(Color rendererColor, bool meshHasNoColors) {
   glUniform4f(uTint_, c.r, c.g, c.b, c.a);
 }
 
-void SceneRenderer::DrawStatic(MeshRenderer& renderer) {
-  MeshFilter* filter = renderer.Filter();
-  if (!filter) return;
-  const GpuMesh* gpu = meshes_.Get(filter->SharedMesh(), true, frame_);
+void SceneRenderer::DrawStatic(StaticMesh& drawn) {
+  const GpuMesh* gpu = meshes_.Get(drawn.SharedMesh(), true, frame_);
   if (!gpu) return;
-  const SceneNode& node = renderer.Node();
+  const SceneNode& node = drawn.Node();
   const Mat4 model = NodeMatrix(node);
   float normal[9];
   NormalMatrix(model, normal);
   glUniformMatrix4fv(uModel_, 1, GL_FALSE, model.m.data());
   glUniformMatrix3fv(uNormal_, 1, GL_FALSE, normal);
-  SetColor(renderer.color, filter->GetMesh()->Colors().empty());
+  SetColor(drawn.color, drawn.GetMesh()->Colors().empty());
   glBindVertexArray(gpu->vao);
   glDrawElements(GL_TRIANGLES, gpu->indexCount, GL_UNSIGNED_INT, nullptr);
   ++drawCalls_;
   triangles_ += gpu->indexCount / 3;
 }
 
-void SceneRenderer::DrawSkinned(SkinnedMeshRenderer& renderer) {
+void SceneRenderer::DrawSkinned(SkinnedMesh& renderer) {
   const std::shared_ptr<Mesh>& mesh = renderer.SharedMesh();
   if (!mesh) return;
   const std::vector<Vec3>& positions = renderer.SkinnedVertices();

@@ -1,6 +1,6 @@
 #pragma once
-// Draws the scene as the main camera sees it, after the engine's frame: every visible MeshRenderer
-// with its node's world transform, every SkinnedMeshRenderer's skinned (world-space) vertices (so
+// Draws the scene as the main camera sees it, after the engine's frame: every visible StaticMesh
+// with its node's world transform, every SkinnedMesh's skinned (world-space) vertices (so
 // ragdoll parts and animated bones carry the skin), lit by one directional light and an ambient
 // term, in the mesh's vertex colours where it has them, else in the renderer's colour (with the
 // renderer's alpha either way); then particles and trails.
@@ -22,8 +22,8 @@
 namespace engine {
 
 class Engine;
-class MeshRenderer;
-class SkinnedMeshRenderer;
+class StaticMesh;
+class SkinnedMesh;
 
 struct SceneLighting {
   Vec3 direction{-0.35f, -1.0f, 0.55f};  // the way the light travels
@@ -50,8 +50,8 @@ class SceneRenderer {
 
  private:
   void SetColor(Color rendererColor, bool meshHasNoColors);
-  void DrawStatic(MeshRenderer& renderer);
-  void DrawSkinned(SkinnedMeshRenderer& renderer);
+  void DrawStatic(StaticMesh& drawn);
+  void DrawSkinned(SkinnedMesh& renderer);
 
   GlProgram lit_;
   GLint uViewProj_ = -1, uModel_ = -1, uNormal_ = -1, uTint_ = -1;
@@ -61,8 +61,8 @@ class SceneRenderer {
   MeshCache meshes_;
   BillboardRenderer billboards_;
   SceneLighting lighting_;
-  std::vector<MeshRenderer*> renderers_;
-  std::vector<SkinnedMeshRenderer*> skinned_;
+  std::vector<StaticMesh*> statics_;
+  std::vector<SkinnedMesh*> skinned_;
   std::vector<float> scratch_;
   uint64_t frame_ = 0;
   int drawCalls_ = 0;

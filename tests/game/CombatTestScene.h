@@ -13,13 +13,13 @@
 #include "engine/input/Input.h"
 #include "engine/input/ScriptedTouchSource.h"
 #include "engine/mesh/Mesh.h"
-#include "engine/mesh/SkinnedMeshRenderer.h"
+#include "engine/mesh/SkinnedMesh.h"
 #include "engine/object/LayerTable.h"
 #include "engine/physics/components/BoxCollider.h"
 #include "engine/physics/components/CapsuleCollider.h"
-#include "engine/physics/components/Collision.h"
+#include "engine/physics/components/Contact.h"
 #include "engine/physics/components/Physics.h"
-#include "engine/physics/components/Rigidbody.h"
+#include "engine/physics/components/PhysicsBody.h"
 #include "engine/ragdoll/HumanoidRagdoll.h"
 #include "engine/ragdoll/RagdollRig.h"
 #include "game/AimPointBehaviour.h"
@@ -50,7 +50,7 @@ struct CombatEnemy {
 
   // A physical part of the ragdoll, by its muscle name.
   engine::Collider& Part(const char* name) const { return *rig->FindMuscle(name)->collider; }
-  engine::Rigidbody& Body(const char* name) const { return *rig->FindMuscle(name)->rigidbody; }
+  engine::PhysicsBody& Body(const char* name) const { return *rig->FindMuscle(name)->physicsBody; }
 };
 
 struct CombatScene {
@@ -157,7 +157,7 @@ struct CombatScene {
     e.npc->damagePerHit = damagePerHit;
     e.npc->agentID = agentID;
     engine::SceneObject& skin = engine.CreateObject("Skin", &e.root->Node());
-    auto& renderer = skin.AddComponent<engine::SkinnedMeshRenderer>();
+    auto& renderer = skin.AddComponent<engine::SkinnedMesh>();
     auto mesh = std::make_shared<engine::Mesh>("skin");
     const std::vector<engine::Vec3> v = {{0, 1.2f, 0}, {0.1f, 1.2f, 0}, {0, 1.3f, 0}};
     const std::vector<int> tris = {0, 1, 2};
@@ -180,8 +180,8 @@ struct CombatScene {
   }
 
   // What a glove's physical contact with a part reports.
-  static engine::Collision ContactWith(engine::Collider& part) {
-    engine::Collision c;
+  static engine::Contact ContactWith(engine::Collider& part) {
+    engine::Contact c;
     c.collider = &part;
     c.otherObject = &part.Object();
     c.contactCount = 1;

@@ -31,7 +31,7 @@ TEST(GlovesTriggerEvent, APhysicalContactWithAnEnemyPartResolvesTheHit) {
   GloveFight f;
   engine::SceneObject& glove = f.leftGloveHit->Object();
   glove.AddComponent<engine::SphereCollider>().radius = 0.08f;
-  glove.AddComponent<engine::Rigidbody>().isKinematic = true;
+  glove.AddComponent<engine::PhysicsBody>().isKinematic = true;
   f.engine.RunFrames(2);
   EXPECT_FLOAT_EQ(f.Health(), 100.0f);
   // The punch carries the glove into the chest.
@@ -44,7 +44,7 @@ TEST(GlovesTriggerEvent, APhysicalContactWithAnEnemyPartResolvesTheHit) {
 
 TEST(GlovesTriggerEvent, OneSwingLandsOnceWithinTheLockOut) {
   GloveFight f;
-  const engine::Collision contact = CombatScene::ContactWith(f.enemy.Part("Chest"));
+  const engine::Contact contact = CombatScene::ContactWith(f.enemy.Part("Chest"));
   f.leftGloveHit->OnCollisionEnter(contact);
   f.leftGloveHit->OnCollisionEnter(contact);
   EXPECT_FLOAT_EQ(f.Health(), 75.0f);

@@ -14,7 +14,7 @@
 #include "engine/input/PointerTouchSource.h"
 #include "engine/log/Log.h"
 #include "engine/physics/components/Collider.h"
-#include "engine/physics/components/Collision.h"
+#include "engine/physics/components/Contact.h"
 #include "engine/physics/components/Physics.h"
 #include "engine/physics/components/PhysicsStepListener.h"
 #include "engine/scene/SceneFileSource.h"
@@ -50,7 +50,7 @@ struct HitWitness final : engine::PhysicsStepListener {
 // Rides on a glove: notes the step of every contact with an "NPC" body part.
 struct GloveSpy final : engine::ComponentOf<GloveSpy> {
   HitWitness* witness = nullptr;
-  void OnCollisionEnter(const engine::Collision& c) override {
+  void OnCollisionEnter(const engine::Contact& c) override {
     if (c.collider && c.collider->Object().CompareTag("NPC")) witness->gloveContactSteps.insert(witness->step - 1);
   }
 };

@@ -7,7 +7,7 @@
 #include "engine/core/Engine.h"
 #include "engine/log/Log.h"
 #include "engine/mesh/Mesh.h"
-#include "engine/mesh/SkinnedMeshRenderer.h"
+#include "engine/mesh/SkinnedMesh.h"
 #include "engine/physics/components/SphereCollider.h"
 #include "game/MeshDeformer.h"
 #include "game/TouchToShoot.h"
@@ -42,7 +42,7 @@ struct Skin {
   engine::SceneObject* root = nullptr;
   engine::SceneObject* body = nullptr;  // carries the renderer and the deformer
   MeshDeformer* deformer = nullptr;
-  engine::SkinnedMeshRenderer* renderer = nullptr;
+  engine::SkinnedMesh* renderer = nullptr;
 };
 
 struct RippleScene {
@@ -58,7 +58,7 @@ struct RippleScene {
     s.body = &engine.CreateObject("body", &s.root->Node());
     s.body->Node().SetLocalPosition(position);
     s.body->Node().SetLocalScale(scale);
-    s.renderer = &s.body->AddComponent<engine::SkinnedMeshRenderer>();
+    s.renderer = &s.body->AddComponent<engine::SkinnedMesh>();
     s.renderer->SetSharedMesh(std::move(mesh));
     s.deformer = &s.body->AddComponent<MeshDeformer>();
     engine.EndBatch();

@@ -3,7 +3,7 @@
 #include "engine/core/Engine.h"
 #include "engine/object/SceneObject.h"
 #include "engine/physics/components/Physics.h"
-#include "engine/physics/components/Rigidbody.h"
+#include "engine/physics/components/PhysicsBody.h"
 
 namespace engine {
 
@@ -18,7 +18,7 @@ Collider::~Collider() {
   if (physics_ && HasBody()) physics_->DestroyBody(*this);
 }
 
-Rigidbody* Collider::AttachedRigidbody() const { return Object().GetComponent<Rigidbody>(); }
+PhysicsBody* Collider::AttachedPhysicsBody() const { return Object().GetComponent<PhysicsBody>(); }
 
 PhysicsAabb Collider::Bounds() const {
   return physics_ && HasBody() ? physics_->World().GetAabb(body_) : PhysicsAabb{};

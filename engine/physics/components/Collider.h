@@ -3,11 +3,11 @@
 // the collider is enabled in an active object, disabled with it and destroyed with it.
 //
 // Which kind of body:
-// - the first collider of an object with a Rigidbody carries that rigidbody: dynamic, or
+// - the first collider of an object with a PhysicsBody carries that physics body: dynamic, or
 //   kinematic while `isKinematic`; a dynamic body moves its node after each step (its node moved
-//   by hand is overwritten at the next step: use Rigidbody::Teleport);
-// - every other collider of an object with a Rigidbody is kinematic and follows its node;
-// - a collider without a Rigidbody starts static. The first time its node is found moved at a
+//   by hand is overwritten at the next step: use PhysicsBody::Teleport);
+// - every other collider of an object with a PhysicsBody is kinematic and follows its node;
+// - a collider without a PhysicsBody starts static. The first time its node is found moved at a
 //   step (a child of a walking root, a glove carried by an animation) its body becomes kinematic
 //   and follows the node from then on, pushing what it meets. Level geometry that never moves
 //   stays static and costs one pose comparison per step. A MeshCollider always stays static (a
@@ -29,7 +29,7 @@
 namespace engine {
 
 class Physics;
-class Rigidbody;
+class PhysicsBody;
 
 class Collider : public Component {
  public:
@@ -44,9 +44,9 @@ class Collider : public Component {
   Collider(const Collider& other);
   ~Collider() override;
 
-  // The Rigidbody on the same object, if any (it drives this collider's body only when this is the
+  // The PhysicsBody on the same object, if any (it drives this collider's body only when this is the
   // object's first collider).
-  Rigidbody* AttachedRigidbody() const;
+  PhysicsBody* AttachedPhysicsBody() const;
 
   bool HasBody() const { return !body_.IsNull(); }
   PhysicsBodyId Body() const { return body_; }
@@ -59,7 +59,7 @@ class Collider : public Component {
   void SetCollisionGroup(int group);
   int CollisionGroup() const { return group_; }
 
-  // Makes the body again from the current fields, the node's pose and scale and the rigidbody.
+  // Makes the body again from the current fields, the node's pose and scale and the physics body.
   void Rebuild();
 
   void OnEnable() override;
@@ -75,12 +75,12 @@ class Collider : public Component {
 
  private:
   friend class Physics;
-  friend class Rigidbody;
+  friend class PhysicsBody;
 
   Physics* physics_ = nullptr;
   PhysicsBodyId body_;
   PhysicsBodyType type_ = PhysicsBodyType::Static;
-  bool carriesRigidbody_ = false;  // the body is the object's rigidbody
+  bool carriesPhysicsBody_ = false;  // the body is the object's physics body
   bool bodyEnabled_ = false;
   int bodyLayer_ = 0;
   int group_ = 0;

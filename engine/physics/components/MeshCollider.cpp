@@ -4,7 +4,7 @@
 
 #include "engine/log/Log.h"
 #include "engine/mesh/Mesh.h"
-#include "engine/mesh/MeshFilter.h"
+#include "engine/mesh/StaticMesh.h"
 #include "engine/object/SceneObject.h"
 #include "engine/reflect/TypeRegistry.h"
 
@@ -29,7 +29,7 @@ bool MeshCollider::MakeShape(Vec3 scale, PhysicsShape& shape) const {
   std::span<const int> indices = triangles;
   const Mesh* mesh = mesh_.get();
   if (!mesh && indices.empty()) {
-    if (const auto* filter = Object().GetComponent<MeshFilter>()) mesh = filter->GetMesh();
+    if (const auto* drawn = Object().GetComponent<StaticMesh>()) mesh = drawn->GetMesh();
   }
   if (mesh) {
     points = mesh->Vertices();

@@ -1,9 +1,9 @@
 #pragma once
-// A triangle mesh in the node's frame and scale. Always a static body, even with a Rigidbody on
+// A triangle mesh in the node's frame and scale. Always a static body, even with a PhysicsBody on
 // the object: a moved node teleports it. For level geometry.
 //
 // The triangles come from, in this order: a mesh set with SetSharedMesh; the collider's own
-// `vertices` and `triangles` (three vertex indices each); the mesh of a MeshFilter on the object.
+// `vertices` and `triangles` (three vertex indices each); the mesh of a StaticMesh on the object.
 // They are read when the body is made; after changing them, call Rebuild.
 
 #include <memory>

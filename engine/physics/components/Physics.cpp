@@ -9,10 +9,10 @@
 #include "engine/object/SceneObject.h"
 #include "engine/physics/PhysicsLayerMatrix.h"
 #include "engine/physics/components/Collider.h"
-#include "engine/physics/components/Collision.h"
+#include "engine/physics/components/Contact.h"
 #include "engine/physics/components/PhysicsSettings.h"
 #include "engine/physics/components/PhysicsStepListener.h"
-#include "engine/physics/components/Rigidbody.h"
+#include "engine/physics/components/PhysicsBody.h"
 #include "engine/physics/components/WorldPose.h"
 
 namespace engine {
@@ -33,14 +33,14 @@ int DepthOf(const SceneNode& node) {
 // What kind of body a collider should have now.
 struct BodyPlan {
   PhysicsBodyType type = PhysicsBodyType::Static;
-  bool carriesRigidbody = false;
+  bool carriesPhysicsBody = false;
 };
 
-BodyPlan PlanFor(const Collider& collider, const Rigidbody* rigidbody, bool staysStatic) {
+BodyPlan PlanFor(const Collider& collider, const PhysicsBody* physicsBody, bool staysStatic) {
   BodyPlan plan;
-  if (!rigidbody || staysStatic) return plan;
-  plan.carriesRigidbody = collider.Object().GetComponent<Collider>() == &collider;
-  plan.type = plan.carriesRigidbody && !rigidbody->isKinematic ? PhysicsBodyType::Dynamic : PhysicsBodyType::Kinematic;
+  if (!physicsBody || staysStatic) return plan;
+  plan.carriesPhysicsBody = collider.Object().GetComponent<Collider>() == &collider;
+  plan.type = plan.carriesPhysicsBody && !physicsBody->isKinematic ? PhysicsBodyType::Dynamic : PhysicsBodyType::Kinematic;
   return plan;
 }
 
@@ -137,9 +137,9 @@ void Physics::CreateBody(Collider& c) {
   const WorldPose pose = WorldPose::Of(c.Node());
   PhysicsBodyDesc desc;
   if (!c.MakeShape(pose.scale, desc.shape)) return;
-  Rigidbody* rigidbody = c.AttachedRigidbody();
-  const BodyPlan plan = PlanFor(c, rigidbody, c.StaysStatic());
-  if (rigidbody && c.StaysStatic() && c.Object().GetComponent<Collider>() == &c) {
+  PhysicsBody* physicsBody = c.AttachedPhysicsBody();
+  const BodyPlan plan = PlanFor(c, physicsBody, c.StaysStatic());
+  if (physicsBody && c.StaysStatic() && c.Object().GetComponent<Collider>() == &c) {
     Log::Warning("Collider on " + c.Object().Name() + " stays static: a triangle mesh cannot move");
   }
   int layer = c.Object().Layer();
@@ -153,11 +153,11 @@ void Physics::CreateBody(Collider& c) {
   desc.layer = layer;
   desc.friction = c.friction;
   desc.restitution = c.bounciness;
-  if (plan.carriesRigidbody) {
-    desc.mass = rigidbody->mass;
-    desc.linearDamping = rigidbody->drag;
-    desc.angularDamping = rigidbody->angularDrag;
-    desc.gravityEnabled = rigidbody->useGravity;
+  if (plan.carriesPhysicsBody) {
+    desc.mass = physicsBody->mass;
+    desc.linearDamping = physicsBody->drag;
+    desc.angularDamping = physicsBody->angularDrag;
+    desc.gravityEnabled = physicsBody->useGravity;
   }
   desc.position = pose.position;
   desc.rotation = pose.rotation;
@@ -171,19 +171,19 @@ void Physics::CreateBody(Collider& c) {
   c.physics_ = this;
   c.body_ = id;
   c.type_ = plan.type;
-  c.carriesRigidbody_ = plan.carriesRigidbody;
+  c.carriesPhysicsBody_ = plan.carriesPhysicsBody;
   c.bodyEnabled_ = true;
   c.bodyLayer_ = layer;
   c.lastPosition_ = pose.position;
   c.lastRotation_ = pose.rotation;
   Register(c);
-  if (plan.carriesRigidbody) {
-    rigidbody->main_ = &c;
-    rigidbody->appliedMass_ = rigidbody->mass;
-    rigidbody->appliedDrag_ = rigidbody->drag;
-    rigidbody->appliedAngularDrag_ = rigidbody->angularDrag;
-    rigidbody->appliedGravity_ = rigidbody->useGravity;
-    rigidbody->appliedKinematic_ = rigidbody->isKinematic;
+  if (plan.carriesPhysicsBody) {
+    physicsBody->main_ = &c;
+    physicsBody->appliedMass_ = physicsBody->mass;
+    physicsBody->appliedDrag_ = physicsBody->drag;
+    physicsBody->appliedAngularDrag_ = physicsBody->angularDrag;
+    physicsBody->appliedGravity_ = physicsBody->useGravity;
+    physicsBody->appliedKinematic_ = physicsBody->isKinematic;
   }
 }
 
@@ -193,7 +193,7 @@ void Physics::DestroyBody(Collider& c) {
   Unregister(c);
   c.body_ = {};
   c.bodyEnabled_ = false;
-  c.carriesRigidbody_ = false;
+  c.carriesPhysicsBody_ = false;
 }
 
 void Physics::EnableBody(Collider& c) {
@@ -223,16 +223,16 @@ void Physics::RefreshBodiesOf(SceneObject& object) {
   for (size_t i = 0; i < object.Components().size(); ++i) {
     auto* c = dynamic_cast<Collider*>(object.Components()[i].get());
     if (!c || c->IsDestroyed() || !c->HasBody()) continue;
-    const Rigidbody* rigidbody = c->AttachedRigidbody();
-    const BodyPlan plan = PlanFor(*c, rigidbody, c->StaysStatic());
-    // A rigidbody came or went, or one came for a collider that is not its first and stayed static.
-    const bool unfollowed = rigidbody && !plan.carriesRigidbody && c->type_ == PhysicsBodyType::Static;
-    const bool stale = plan.carriesRigidbody != c->carriesRigidbody_ || (unfollowed && !c->StaysStatic());
+    const PhysicsBody* physicsBody = c->AttachedPhysicsBody();
+    const BodyPlan plan = PlanFor(*c, physicsBody, c->StaysStatic());
+    // A physics body came or went, or one came for a collider that is not its first and stayed static.
+    const bool unfollowed = physicsBody && !plan.carriesPhysicsBody && c->type_ == PhysicsBodyType::Static;
+    const bool stale = plan.carriesPhysicsBody != c->carriesPhysicsBody_ || (unfollowed && !c->StaysStatic());
     if (stale) c->Rebuild();
   }
 }
 
-void Physics::ApplyRigidbody(Rigidbody& rb) {
+void Physics::ApplyPhysicsBody(PhysicsBody& rb) {
   Collider* c = rb.main_.Get();
   if (!c || !c->HasBody()) return;
   const PhysicsBodyId id = c->body_;
@@ -335,12 +335,12 @@ void Physics::FollowNodes() {
       world_.SetLayer(c->body_, layer);
       c->bodyLayer_ = layer;
     }
-    if (c->carriesRigidbody_) {
-      if (Rigidbody* rb = c->AttachedRigidbody()) {
+    if (c->carriesPhysicsBody_) {
+      if (PhysicsBody* rb = c->AttachedPhysicsBody()) {
         if (rb->mass != rb->appliedMass_ || rb->drag != rb->appliedDrag_ ||
             rb->angularDrag != rb->appliedAngularDrag_ || rb->useGravity != rb->appliedGravity_ ||
             rb->isKinematic != rb->appliedKinematic_) {
-          ApplyRigidbody(*rb);
+          ApplyPhysicsBody(*rb);
         }
       }
     }
@@ -383,10 +383,10 @@ void Physics::Deliver(Collider& receiver, Collider& other, const ContactEvent& e
     }
     return;
   }
-  Collision collision;
+  Contact collision;
   collision.collider = &other;
   collision.otherObject = &other.Object();
-  collision.rigidbody = other.AttachedRigidbody();
+  collision.physicsBody = other.AttachedPhysicsBody();
   collision.relativeVelocity =
       world_.GetLinearVelocity(event.Other(receiverBody)) - world_.GetLinearVelocity(receiverBody);
   collision.contactCount = event.pointCount;

@@ -8,7 +8,7 @@
 //   2. step listeners run (ragdoll pins and muscles);
 //   3. exactly one world step of h;
 //   4. dynamic bodies write their poses to their nodes, parents before children;
-//   5. contact enters are delivered: OnCollisionEnter(const Collision&) or, when either collider is
+//   5. contact enters are delivered: OnCollisionEnter(const Contact&) or, when either collider is
 //      a trigger, OnTriggerEnter(Collider& other), to the active and enabled components of both
 //      objects, each seeing the contact from its own side. Pairs go in body order (bodies are made
 //      in creation order), the lower body's object first; an object destroyed or deactivated by an
@@ -31,7 +31,7 @@ class Collider;
 class Engine;
 class PhysicsSettings;
 class PhysicsStepListener;
-class Rigidbody;
+class PhysicsBody;
 class SceneObject;
 
 class Physics final : public EngineSystem {
@@ -84,14 +84,14 @@ class Physics final : public EngineSystem {
   void FixedStep(float h) override;
   void ObjectDestroyed(SceneObject& object) override;
 
-  // Used by colliders and rigidbodies.
+  // Used by colliders and physics bodies.
   void CreateBody(Collider& collider);
   void DestroyBody(Collider& collider);
   void EnableBody(Collider& collider);
   void DisableBody(Collider& collider);
-  // Applies a rigidbody's editor values to its body; a kinematic switch changes the body type.
-  void ApplyRigidbody(Rigidbody& rigidbody);
-  // Remakes the bodies of an object's colliders whose kind no longer fits (a rigidbody came or went).
+  // Applies a physics body's editor values to its body; a kinematic switch changes the body type.
+  void ApplyPhysicsBody(PhysicsBody& physicsBody);
+  // Remakes the bodies of an object's colliders whose kind no longer fits (a physics body came or went).
   void RefreshBodiesOf(SceneObject& object);
 
  private:

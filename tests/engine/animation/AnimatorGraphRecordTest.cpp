@@ -92,7 +92,7 @@ TEST(AnimatorGraphRecord, AGraphAndAClipReadFromFileValuesPlay) {
 }
 
 TEST(AnimatorGraphRecord, AControllerAssetCarriesTheGraphFields) {
-  const TypeInfo* type = TypeRegistry::Instance().Find("AnimatorController");
+  const TypeInfo* type = TypeRegistry::Instance().Find("AnimatorGraphAsset");
   ASSERT_NE(type, nullptr);
   for (const char* f : {"parameters", "states", "transitions", "defaultState"}) {
     EXPECT_NE(type->FindField(f), nullptr) << f;
@@ -104,7 +104,7 @@ TEST(AnimatorGraphRecord, AControllerAssetCarriesTheGraphFields) {
   std::unique_ptr<DataAsset> asset = type->makeAsset();
   const nlohmann::json graph = nlohmann::json::parse(kGloveGraph);
   for (auto it = graph.begin(); it != graph.end(); ++it) type->FindField(it.key())->read(asset.get(), it.value(), ctx);
-  auto* controller = dynamic_cast<AnimatorController*>(asset.get());
+  auto* controller = dynamic_cast<AnimatorGraphAsset*>(asset.get());
   ASSERT_NE(controller, nullptr);
   ASSERT_EQ(controller->states.size(), 2u);
   EXPECT_EQ(controller->states[1].clip.Get(), jab.get());

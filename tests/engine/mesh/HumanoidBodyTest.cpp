@@ -9,7 +9,7 @@
 #include "engine/animation/Animator.h"
 #include "engine/animation/AnimatorBinding.h"
 #include "engine/core/Engine.h"
-#include "engine/mesh/SkinnedMeshRenderer.h"
+#include "engine/mesh/SkinnedMesh.h"
 
 namespace engine {
 namespace {
@@ -49,7 +49,7 @@ TEST(HumanoidBody, ItsSkinFollowsItsBones) {
   enemy.Node().SetPosition({0, 0, 4});
   HumanoidBody& body = enemy.AddComponent<HumanoidBody>();
   engine.RunFrame();
-  SkinnedMeshRenderer* r = body.Renderer();
+  SkinnedMesh* r = body.Renderer();
   ASSERT_NE(r, nullptr);
   const Mesh& mesh = *r->GetMesh();
   const std::vector<Vec3> rest = r->SkinnedVertices();
@@ -91,7 +91,7 @@ TEST(HumanoidBody, AnAnimatorPosesTheBonesBeforeTheSkinIsComputedInTheSameFrame)
   g.states.push_back(wave);
   enemy.AddComponent<Animator>().SetGraph(g);
   engine.RunFrames(20);
-  SkinnedMeshRenderer* r = body.Renderer();
+  SkinnedMesh* r = body.Renderer();
   const std::vector<Vec3> skinned = r->SkinnedVertices();
   r->Skin();  // again, now: the frame's skinning already saw this frame's pose
   for (size_t i = 0; i < skinned.size(); ++i) ASSERT_EQ(skinned[i], r->SkinnedVertices()[i]);

@@ -19,22 +19,22 @@ TEST(HumanoidRagdoll, BuildsTwelveTaggedPartsAndATargetSkeletonAndFillsTheRigInO
     SCOPED_TRACE(expected[i]);
     const Muscle& m = muscles[i];
     EXPECT_EQ(m.name, expected[i]);
-    ASSERT_TRUE(m.rigidbody);
+    ASSERT_TRUE(m.physicsBody);
     ASSERT_TRUE(m.collider);
     ASSERT_TRUE(m.target);
-    EXPECT_EQ(m.rigidbody->Object().Name(), expected[i]);
-    EXPECT_EQ(&m.collider->Object(), &m.rigidbody->Object());
+    EXPECT_EQ(m.physicsBody->Object().Name(), expected[i]);
+    EXPECT_EQ(&m.collider->Object(), &m.physicsBody->Object());
     EXPECT_EQ(m.collider->Object().Tag(), "NPC");
     EXPECT_EQ(m.collider->BodyType(), PhysicsBodyType::Dynamic);
     EXPECT_EQ(&m.collider->Node().Root(), &s.enemy->Node());
     EXPECT_EQ(m.target->Object().Name(), expected[i]);
-    EXPECT_NE(m.target.Get(), &m.rigidbody->Node());
+    EXPECT_NE(m.target.Get(), &m.physicsBody->Node());
     EXPECT_LT(m.parent, static_cast<int>(i));
     // The target and the part start on each other.
     EXPECT_LT(s.rig->PositionError(static_cast<int>(i)), 1e-5f);
   }
   // A search by name from the root finds the physical part.
-  EXPECT_EQ(s.enemy->Node().Find("LowerArm.R"), &muscles[7].rigidbody->Node());
+  EXPECT_EQ(s.enemy->Node().Find("LowerArm.R"), &muscles[7].physicsBody->Node());
   EXPECT_EQ(muscles[0].parent, -1);
   EXPECT_EQ(muscles[5].parent, 4);
   EXPECT_EQ(muscles[9].parent, 8);
@@ -62,9 +62,9 @@ TEST(HumanoidRagdoll, HeightScalesTheBodyAndPartsTakeTheGivenLayerAndTag) {
   RagdollRig* rig = root.GetComponent<RagdollRig>();
   ASSERT_NE(rig, nullptr);
   const Muscle& head = *rig->FindMuscle("Head");
-  EXPECT_NEAR(head.rigidbody->Node().Position().y, 1.57f * 1.5f, 1e-4f);
-  EXPECT_EQ(head.rigidbody->Object().Layer(), 10);
-  EXPECT_EQ(head.rigidbody->Object().Tag(), "Boss");
+  EXPECT_NEAR(head.physicsBody->Node().Position().y, 1.57f * 1.5f, 1e-4f);
+  EXPECT_EQ(head.physicsBody->Object().Layer(), 10);
+  EXPECT_EQ(head.physicsBody->Object().Tag(), "Boss");
   LayerTable::Reset();
 }
 
@@ -78,12 +78,12 @@ TEST(HumanoidRagdoll, AClonedEnemyKeepsItsOwnPartsAndMuscles) {
   for (SceneNode* child : copy.Node().Children()) parts += child->Object().Name() == "Pelvis";
   EXPECT_EQ(parts, 1);
   for (const Muscle& m : rig->Muscles()) {
-    EXPECT_EQ(&m.rigidbody->Node().Root(), &copy.Node());
+    EXPECT_EQ(&m.physicsBody->Node().Root(), &copy.Node());
     EXPECT_EQ(&m.target->Root(), &copy.Node());
   }
   s.engine.RunFrames(30);
   EXPECT_LT(rig->MeanPositionError(), 0.005f);
-  EXPECT_NEAR(rig->FindMuscle("Head")->rigidbody->Node().Position().x, 3.0f, 0.01f);
+  EXPECT_NEAR(rig->FindMuscle("Head")->physicsBody->Node().Position().x, 3.0f, 0.01f);
 }
 
 }  // namespace

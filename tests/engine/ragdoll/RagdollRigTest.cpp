@@ -86,7 +86,7 @@ TEST(RagdollRig, ASoftenedPartGivesWayToAPunchAndComesBack) {
   struck.pinWeight = 0.1f;
   struck.muscleDamper = 0.1f;
   struck.muscleWeight = 0.4f;
-  Rigidbody& arm = s.Part("LowerArm.R");
+  PhysicsBody& arm = s.Part("LowerArm.R");
   arm.AddForceAtPosition({0, 0, 30}, arm.WorldCenterOfMass());
   float farthest = 0.0f;
   for (int frame = 0; frame < 10; ++frame) {
@@ -115,7 +115,7 @@ TEST(RagdollRig, UnpinnedTheBodyGoesLimpAndFliesFromAnImpulse) {
   s.engine.RunFrames(180);
   // Fallen: nothing is left standing, nothing went through the floor.
   for (const Muscle& m : s.rig->Muscles()) {
-    const float y = m.rigidbody->Node().Position().y;
+    const float y = m.physicsBody->Node().Position().y;
     EXPECT_LT(y, 0.8f) << m.name;
     EXPECT_GT(y, -0.05f) << m.name;
   }
@@ -138,7 +138,7 @@ TEST(RagdollRig, PinRestoredAfterDeactivationSnapsTheBodyBackToItsPose) {
   EXPECT_NEAR(s.Part("Pelvis").Node().Position().x, 1.0f, 0.005f);
   s.engine.RunFrames(60);
   EXPECT_LT(s.rig->MeanPositionError(), 0.005f);
-  for (const Muscle& m : s.rig->Muscles()) EXPECT_LT(m.rigidbody->Velocity().Magnitude(), 0.05f) << m.name;
+  for (const Muscle& m : s.rig->Muscles()) EXPECT_LT(m.physicsBody->Velocity().Magnitude(), 0.05f) << m.name;
 }
 
 TEST(RagdollRig, PinRestoredWhileActivePullsTheBodyBack) {
@@ -180,7 +180,7 @@ TEST(RagdollRig, KnockedByAKinematicGloveTheSoftenedPartTellsBothSides) {
   glove.Node().SetPosition({0.22f, 1.05f, -1.0f});
   auto& sphere = glove.AddComponent<SphereCollider>();
   sphere.radius = 0.08f;
-  auto& rb = glove.AddComponent<Rigidbody>();
+  auto& rb = glove.AddComponent<PhysicsBody>();
   rb.isKinematic = true;
   sphere.Rebuild();
   auto& gloveLog = glove.AddComponent<physcomp_test::ContactRecorder>();

@@ -10,7 +10,7 @@
 #include "engine/physics/components/BoxCollider.h"
 #include "engine/physics/components/CapsuleCollider.h"
 #include "engine/physics/components/Physics.h"
-#include "engine/physics/components/Rigidbody.h"
+#include "engine/physics/components/PhysicsBody.h"
 #include "engine/ragdoll/HumanoidRagdoll.h"
 #include "engine/ragdoll/RagdollRig.h"
 
@@ -49,7 +49,7 @@ struct RagdollScene {
   }
 
   Muscle& M(const char* name) { return *rig->FindMuscle(name); }
-  Rigidbody& Part(const char* name) { return *M(name).rigidbody; }
+  PhysicsBody& Part(const char* name) { return *M(name).physicsBody; }
   SceneNode& Target(const char* name) { return *M(name).target; }
 
   void SetWeights(float pin, float muscle, float damper) {

@@ -11,7 +11,7 @@ namespace {
 using physcomp_test::ExpectNear;
 using physcomp_test::PhysicsScene;
 
-TEST(ColliderBody, TheBodyKindFollowsTheRigidbodyAndTheColliderOrder) {
+TEST(ColliderBody, TheBodyKindFollowsThePhysicsBodyAndTheColliderOrder) {
   PhysicsScene s;
   SceneObject& plain = s.Object("Plain", {0, 0, 0});
   Collider& plainBox = s.Box(plain, {1, 1, 1});
@@ -38,7 +38,7 @@ TEST(ColliderBody, TheBodyKindFollowsTheRigidbodyAndTheColliderOrder) {
   EXPECT_EQ(carriedBox.BodyType(), PhysicsBodyType::Kinematic);
   EXPECT_EQ(meshCollider.BodyType(), PhysicsBodyType::Static);
   EXPECT_TRUE(log.Contains(LogLevel::Warning, "triangle mesh cannot move"));
-  EXPECT_EQ(moving.GetComponent<Rigidbody>()->MainCollider(), &first);
+  EXPECT_EQ(moving.GetComponent<PhysicsBody>()->MainCollider(), &first);
   EXPECT_TRUE(s.physics.World().IsTrigger(second.Body()));
 }
 
@@ -154,7 +154,7 @@ TEST(ColliderBody, AnEngineWithoutPhysicsMakesNoBodies) {
   Engine engine;
   SceneObject& o = engine.CreateObject("Lonely");
   auto& box = o.AddComponent<BoxCollider>();
-  auto& rb = o.AddComponent<Rigidbody>();
+  auto& rb = o.AddComponent<PhysicsBody>();
   EXPECT_FALSE(box.HasBody());
   rb.AddForce({1, 0, 0});
   engine.RunFrames(3);

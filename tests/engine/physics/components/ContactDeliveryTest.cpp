@@ -31,16 +31,16 @@ struct PunchScene : PhysicsScene {
   ContactRecorder* bagLog = nullptr;
   Mover* mover = nullptr;
 
-  // With a kinematic rigidbody the glove is its own moved node; without, it is a plain collider
+  // With a kinematic physics body the glove is its own moved node; without, it is a plain collider
   // on a child of the moved hand.
-  explicit PunchScene(bool kinematicRigidbody) {
+  explicit PunchScene(bool kinematicPhysicsBody) {
     Box(floor, {10, 1, 10});
     Box(bag, {1, 1, 1});
     Body(bag);
     bagLog = &bag.AddComponent<ContactRecorder>();
-    glove = kinematicRigidbody ? &hand : &Object("Glove", {0.0f, 0.5f, -1.0f}, &hand.Node());
+    glove = kinematicPhysicsBody ? &hand : &Object("Glove", {0.0f, 0.5f, -1.0f}, &hand.Node());
     Sphere(*glove, 0.25f);
-    if (kinematicRigidbody) Body(*glove, true);
+    if (kinematicPhysicsBody) Body(*glove, true);
     gloveLog = &glove->AddComponent<ContactRecorder>();
     mover = &hand.AddComponent<Mover>();
     mover->speed = 1.5f;
@@ -52,9 +52,9 @@ struct PunchScene : PhysicsScene {
 };
 
 TEST(ContactDelivery, AMovedGloveStrikingABagTellsBothOnceWithPointsAndNormalsFromTheirOwnSide) {
-  for (bool kinematicRigidbody : {true, false}) {
-    SCOPED_TRACE(kinematicRigidbody ? "kinematic rigidbody" : "collider on an animated node");
-    PunchScene s(kinematicRigidbody);
+  for (bool kinematicPhysicsBody : {true, false}) {
+    SCOPED_TRACE(kinematicPhysicsBody ? "kinematic physicsBody" : "collider on an animated node");
+    PunchScene s(kinematicPhysicsBody);
     s.engine.RunFrames(60);
     ASSERT_EQ(s.gloveLog->CountWith(s.bag, false), 1);
     ASSERT_EQ(s.bagLog->CountWith(*s.glove, false), 1);
@@ -94,7 +94,7 @@ struct TriggerScene : PhysicsScene {
     Sphere(ball, 0.2f);
     Body(ball, false, false);
     ballLog = &ball.AddComponent<ContactRecorder>();
-    ball.GetComponent<Rigidbody>()->SetVelocity({0.0f, 0.0f, 3.0f});
+    ball.GetComponent<PhysicsBody>()->SetVelocity({0.0f, 0.0f, 3.0f});
   }
 };
 
@@ -107,7 +107,7 @@ TEST(ContactDelivery, ATriggerEnterGoesToBothAsTriggerContactsAndPushesNothing) 
   EXPECT_EQ(s.zoneLog->entries[0].other, s.ball.GetComponent<Collider>());
   EXPECT_TRUE(s.ballLog->entries[0].trigger);
   EXPECT_EQ(s.ballLog->entries[0].other, s.zone.GetComponent<Collider>());
-  EXPECT_NEAR(s.ball.GetComponent<Rigidbody>()->Velocity().z, 3.0f, 1e-4f);
+  EXPECT_NEAR(s.ball.GetComponent<PhysicsBody>()->Velocity().z, 3.0f, 1e-4f);
 }
 
 TEST(ContactDelivery, AnObjectDestroyedOrDeactivatedByTheOtherSidesHookGetsNothing) {

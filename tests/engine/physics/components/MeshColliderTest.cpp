@@ -1,11 +1,11 @@
 // Mesh colliders: triangles from a shared mesh, from the collider's own arrays, or from the
-// object's mesh filter, scaled with the node.
+// object's static mesh, scaled with the node.
 #include <gtest/gtest.h>
 
 #include <memory>
 
 #include "engine/mesh/Mesh.h"
-#include "engine/mesh/MeshFilter.h"
+#include "engine/mesh/StaticMesh.h"
 #include "engine/physics/components/MeshCollider.h"
 #include "tests/engine/physics/components/PhysicsSceneHelpers.h"
 
@@ -25,14 +25,14 @@ std::shared_ptr<Mesh> SquareMesh() {
   return mesh;
 }
 
-TEST(MeshCollider, TrianglesComeFromTheSharedMeshTheOwnArraysOrTheMeshFilter) {
-  enum class Source { Shared, Own, Filter };
-  for (Source source : {Source::Shared, Source::Own, Source::Filter}) {
+TEST(MeshCollider, TrianglesComeFromTheSharedMeshTheOwnArraysOrTheStaticMesh) {
+  enum class Source { Shared, Own, StaticMesh };
+  for (Source source : {Source::Shared, Source::Own, Source::StaticMesh}) {
     SCOPED_TRACE(static_cast<int>(source));
     PhysicsScene s;
     SceneObject& ground = s.Object("Ground", {0, 1, 0});
     ground.Node().SetLocalScale({3, 1, 3});
-    if (source == Source::Filter) ground.AddComponent<MeshFilter>().SetSharedMesh(SquareMesh());
+    if (source == Source::StaticMesh) ground.AddComponent<StaticMesh>().SetSharedMesh(SquareMesh());
     auto& collider = ground.AddComponent<MeshCollider>();
     if (source == Source::Shared) collider.SetSharedMesh(SquareMesh());
     if (source == Source::Own) {

@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Engine.h"
-#include "engine/physics/components/BoxCollider2D.h"
-#include "engine/physics/components/CircleCollider2D.h"
+#include "engine/physics/components/PlanarBoxCollider.h"
+#include "engine/physics/components/PlanarCircleCollider.h"
 #include "engine/physics/components/Raycast2D.h"
-#include "engine/physics/components/Rigidbody.h"
+#include "engine/physics/components/PhysicsBody.h"
 
 namespace engine {
 namespace {
@@ -22,11 +22,11 @@ TEST(Physics2D, ARayInThePlaneHitsTheNearestShapeButNotATrigger) {
     o.Node().SetPosition({at.x, at.y, 0});
     return o;
   };
-  auto& trigger = place("trigger", {2, 0}).AddComponent<BoxCollider2D>();
+  auto& trigger = place("trigger", {2, 0}).AddComponent<PlanarBoxCollider>();
   trigger.isTrigger = true;
   trigger.Rebuild();  // shape fields changed after the body was made
-  place("near", {4, 0}).AddComponent<CircleCollider2D>();
-  place("far", {8, 0}).AddComponent<BoxCollider2D>();
+  place("near", {4, 0}).AddComponent<PlanarCircleCollider>();
+  place("far", {8, 0}).AddComponent<PlanarBoxCollider>();
   engine.RunFrame();
   RayHit2D hit;
   ASSERT_TRUE(Raycast2D(physics, {0, 0}, {1, 0}, hit));
@@ -41,13 +41,13 @@ TEST(Physics2D, ACircleMovedIntoATriggerReachesBothObjects) {
   Engine engine;
   Physics::Install(engine);
   SceneObject& zone = engine.CreateObject("zone");
-  auto& box = zone.AddComponent<BoxCollider2D>();
+  auto& box = zone.AddComponent<PlanarBoxCollider>();
   box.isTrigger = true;
   box.Rebuild();
   auto& zoneCount = zone.AddComponent<TriggerCount>();
   SceneObject& coin = engine.CreateObject("coin");
   coin.Node().SetPosition({3, 0, 0});
-  auto& circle = coin.AddComponent<CircleCollider2D>();
+  auto& circle = coin.AddComponent<PlanarCircleCollider>();
   circle.radius = 0.25f;
   circle.Rebuild();
   auto& coinCount = coin.AddComponent<TriggerCount>();

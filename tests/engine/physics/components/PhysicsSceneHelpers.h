@@ -10,9 +10,9 @@
 #include "engine/core/Engine.h"
 #include "engine/physics/components/BoxCollider.h"
 #include "engine/physics/components/Collider.h"
-#include "engine/physics/components/Collision.h"
+#include "engine/physics/components/Contact.h"
 #include "engine/physics/components/Physics.h"
-#include "engine/physics/components/Rigidbody.h"
+#include "engine/physics/components/PhysicsBody.h"
 #include "engine/physics/components/SphereCollider.h"
 
 namespace engine::physcomp_test {
@@ -45,8 +45,8 @@ struct PhysicsScene {
     s.Rebuild();
     return s;
   }
-  Rigidbody& Body(SceneObject& o, bool kinematic = false, bool gravity = true, float mass = 1.0f) {
-    auto& r = o.AddComponent<Rigidbody>();
+  PhysicsBody& Body(SceneObject& o, bool kinematic = false, bool gravity = true, float mass = 1.0f) {
+    auto& r = o.AddComponent<PhysicsBody>();
     r.isKinematic = kinematic;
     r.useGravity = gravity;
     r.mass = mass;
@@ -83,7 +83,7 @@ class ContactRecorder final : public ComponentOf<ContactRecorder> {
     return nullptr;
   }
 
-  void OnCollisionEnter(const Collision& c) override {
+  void OnCollisionEnter(const Contact& c) override {
     Entry e;
     e.other = c.collider;
     e.otherObject = c.otherObject;

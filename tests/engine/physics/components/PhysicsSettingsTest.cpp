@@ -36,7 +36,7 @@ struct DropScene : PhysicsScene {
       crate->SetLayer(LayerTable::NameToLayer(crateLayer));
       crate->Node().SetPosition({0, 1, 0});
       crate->AddComponent<BoxCollider>();
-      crate->AddComponent<Rigidbody>();
+      crate->AddComponent<PhysicsBody>();
     });
     engine.Scenes().LoadNow(engine, "Drop", SceneLoadMode::Replace);
   }

@@ -1,4 +1,4 @@
-#include "engine/physics/components/Rigidbody.h"
+#include "engine/physics/components/PhysicsBody.h"
 
 #include "engine/object/SceneObject.h"
 #include "engine/physics/components/Collider.h"
@@ -8,63 +8,63 @@
 namespace engine {
 namespace {
 
-const RegisterComponent<Rigidbody> kRigidbodyType{"Rigidbody", [](auto& t) {
-  t.Field("mass", &Rigidbody::mass);
-  t.Field("drag", &Rigidbody::drag);
-  t.Field("angularDrag", &Rigidbody::angularDrag);
-  t.Field("useGravity", &Rigidbody::useGravity);
-  t.Field("isKinematic", &Rigidbody::isKinematic);
+const RegisterComponent<PhysicsBody> kPhysicsBodyType{"PhysicsBody", [](auto& t) {
+  t.Field("mass", &PhysicsBody::mass);
+  t.Field("drag", &PhysicsBody::drag);
+  t.Field("angularDrag", &PhysicsBody::angularDrag);
+  t.Field("useGravity", &PhysicsBody::useGravity);
+  t.Field("isKinematic", &PhysicsBody::isKinematic);
 }};
 
 }  // namespace
 
-Rigidbody::Rigidbody(const Rigidbody& other)
-    : ComponentOf<Rigidbody>(other),
+PhysicsBody::PhysicsBody(const PhysicsBody& other)
+    : ComponentOf<PhysicsBody>(other),
       mass(other.mass),
       drag(other.drag),
       angularDrag(other.angularDrag),
       useGravity(other.useGravity),
       isKinematic(other.isKinematic) {}
 
-Collider* Rigidbody::MainCollider() const {
+Collider* PhysicsBody::MainCollider() const {
   Collider* c = main_.Get();
   return c && c->HasBody() ? c : nullptr;
 }
 
-PhysicsBodyId Rigidbody::Body() const {
+PhysicsBodyId PhysicsBody::Body() const {
   const Collider* c = MainCollider();
   return c ? c->Body() : PhysicsBodyId{};
 }
 
-PhysicsWorld* Rigidbody::World() const {
+PhysicsWorld* PhysicsBody::World() const {
   const Collider* c = MainCollider();
   return c && c->physics_ ? &c->physics_->World() : nullptr;
 }
 
-Vec3 Rigidbody::Velocity() const {
+Vec3 PhysicsBody::Velocity() const {
   const PhysicsWorld* w = World();
   return w ? w->GetLinearVelocity(Body()) : Vec3{};
 }
 
-void Rigidbody::SetVelocity(Vec3 velocity) {
+void PhysicsBody::SetVelocity(Vec3 velocity) {
   if (PhysicsWorld* w = World()) w->SetLinearVelocity(Body(), velocity);
 }
 
-Vec3 Rigidbody::AngularVelocity() const {
+Vec3 PhysicsBody::AngularVelocity() const {
   const PhysicsWorld* w = World();
   return w ? w->GetAngularVelocity(Body()) : Vec3{};
 }
 
-void Rigidbody::SetAngularVelocity(Vec3 velocity) {
+void PhysicsBody::SetAngularVelocity(Vec3 velocity) {
   if (PhysicsWorld* w = World()) w->SetAngularVelocity(Body(), velocity);
 }
 
-Vec3 Rigidbody::WorldCenterOfMass() const {
+Vec3 PhysicsBody::WorldCenterOfMass() const {
   const PhysicsWorld* w = World();
   return w ? w->GetCenterOfMass(Body()) : Node().Position();
 }
 
-void Rigidbody::AddForce(Vec3 amount, ForceMode mode) {
+void PhysicsBody::AddForce(Vec3 amount, ForceMode mode) {
   PhysicsWorld* w = World();
   if (!w) return;
   if (mode == ForceMode::Impulse) {
@@ -74,7 +74,7 @@ void Rigidbody::AddForce(Vec3 amount, ForceMode mode) {
   }
 }
 
-void Rigidbody::AddForceAtPosition(Vec3 amount, Vec3 worldPoint, ForceMode mode) {
+void PhysicsBody::AddForceAtPosition(Vec3 amount, Vec3 worldPoint, ForceMode mode) {
   PhysicsWorld* w = World();
   if (!w) return;
   if (mode == ForceMode::Impulse) {
@@ -84,37 +84,37 @@ void Rigidbody::AddForceAtPosition(Vec3 amount, Vec3 worldPoint, ForceMode mode)
   }
 }
 
-void Rigidbody::SetKinematic(bool kinematic) {
+void PhysicsBody::SetKinematic(bool kinematic) {
   isKinematic = kinematic;
-  if (Collider* c = MainCollider()) c->physics_->ApplyRigidbody(*this);
+  if (Collider* c = MainCollider()) c->physics_->ApplyPhysicsBody(*this);
 }
 
-void Rigidbody::SetMass(float value) {
+void PhysicsBody::SetMass(float value) {
   mass = value;
-  if (Collider* c = MainCollider()) c->physics_->ApplyRigidbody(*this);
+  if (Collider* c = MainCollider()) c->physics_->ApplyPhysicsBody(*this);
 }
 
-void Rigidbody::SetUseGravity(bool enabled) {
+void PhysicsBody::SetUseGravity(bool enabled) {
   useGravity = enabled;
-  if (Collider* c = MainCollider()) c->physics_->ApplyRigidbody(*this);
+  if (Collider* c = MainCollider()) c->physics_->ApplyPhysicsBody(*this);
 }
 
-void Rigidbody::SetDrag(float linear, float angular) {
+void PhysicsBody::SetDrag(float linear, float angular) {
   drag = linear;
   angularDrag = angular;
-  if (Collider* c = MainCollider()) c->physics_->ApplyRigidbody(*this);
+  if (Collider* c = MainCollider()) c->physics_->ApplyPhysicsBody(*this);
 }
 
-void Rigidbody::WakeUp() {
+void PhysicsBody::WakeUp() {
   if (PhysicsWorld* w = World()) w->WakeUp(Body());
 }
 
-bool Rigidbody::IsSleeping() const {
+bool PhysicsBody::IsSleeping() const {
   const PhysicsWorld* w = World();
   return w && w->IsSleeping(Body());
 }
 
-void Rigidbody::Teleport(Vec3 position, Quat rotation) {
+void PhysicsBody::Teleport(Vec3 position, Quat rotation) {
   Node().SetPositionAndRotation(position, rotation);
   Collider* c = MainCollider();
   if (!c) return;
@@ -123,13 +123,13 @@ void Rigidbody::Teleport(Vec3 position, Quat rotation) {
   c->lastRotation_ = rotation.Normalized();
 }
 
-void Rigidbody::OnEnable() {
-  // Colliders that made their bodies before this rigidbody existed take it up now.
+void PhysicsBody::OnEnable() {
+  // Colliders that made their bodies before this physics body existed take it up now.
   if (Physics* physics = Physics::Of(GetEngine())) physics->RefreshBodiesOf(Object());
 }
 
-void Rigidbody::OnDestroy() {
-  // Unless the whole object goes, its colliders carry on without this rigidbody.
+void PhysicsBody::OnDestroy() {
+  // Unless the whole object goes, its colliders carry on without this physics body.
   if (Object().IsDestroyPending()) return;
   if (Physics* physics = Physics::Of(GetEngine())) physics->RefreshBodiesOf(Object());
 }

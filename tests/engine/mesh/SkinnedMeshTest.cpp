@@ -1,4 +1,4 @@
-#include "engine/mesh/SkinnedMeshRenderer.h"
+#include "engine/mesh/SkinnedMesh.h"
 
 #include <gtest/gtest.h>
 
@@ -19,13 +19,13 @@ void ExpectNear(Vec3 a, Vec3 b, float eps = 1e-4f) {
 
 // An arm: "Upper" 1 unit above the body node, "Lower" 1 unit above that. Vertex 0 sits on the
 // upper bone, 1 on the lower, 2 is shared half and half, 3 has no weights.
-class SkinnedMeshRendererTest : public ::testing::Test {
+class SkinnedMeshTest : public ::testing::Test {
  protected:
-  SkinnedMeshRendererTest()
+  SkinnedMeshTest()
       : body(engine.CreateObject("Body")),
         upper(engine.CreateObject("Upper", &body.Node())),
         lower(engine.CreateObject("Lower", &upper.Node())),
-        renderer(body.AddComponent<SkinnedMeshRenderer>()) {
+        renderer(body.AddComponent<SkinnedMesh>()) {
     body.Node().SetPosition({10, 0, 0});
     upper.Node().SetLocalPosition({0, 1, 0});
     lower.Node().SetLocalPosition({0, 1, 0});
@@ -48,17 +48,17 @@ class SkinnedMeshRendererTest : public ::testing::Test {
   SceneObject& body;
   SceneObject& upper;
   SceneObject& lower;
-  SkinnedMeshRenderer& renderer;
+  SkinnedMesh& renderer;
   std::shared_ptr<Mesh> shared;
 };
 
-TEST_F(SkinnedMeshRendererTest, InTheBindPoseSkinnedVerticesAreTheMeshInWorldSpace) {
+TEST_F(SkinnedMeshTest, InTheBindPoseSkinnedVerticesAreTheMeshInWorldSpace) {
   engine.RunFrame();
   ASSERT_EQ(renderer.SkinnedVertices().size(), 6u);
   for (int i = 0; i < 6; ++i) ExpectNear(renderer.SkinnedVertices()[i], shared->Vertices()[i] + Vec3(10, 0, 0));
 }
 
-TEST_F(SkinnedMeshRendererTest, TurningABoneQuarterTurnCarriesItsVerticesAndItsChildrensRound) {
+TEST_F(SkinnedMeshTest, TurningABoneQuarterTurnCarriesItsVerticesAndItsChildrensRound) {
   const Quat turn = Quat::Euler(0, 0, 90);
   upper.Node().SetLocalRotation(turn);
   engine.RunFrame();
@@ -77,7 +77,7 @@ TEST_F(SkinnedMeshRendererTest, TurningABoneQuarterTurnCarriesItsVerticesAndItsC
   ExpectNear(renderer.SkinnedNormals()[0], turn * shared->Normals()[0]);
 }
 
-TEST_F(SkinnedMeshRendererTest, AVertexWeightedBetweenTwoBonesGoesHalfWay) {
+TEST_F(SkinnedMeshTest, AVertexWeightedBetweenTwoBonesGoesHalfWay) {
   lower.Node().SetLocalRotation(Quat::Euler(0, 90, 0));
   engine.RunFrame();
   // Lower alone would take (0, 2, 1) to (10, 2, 0) + yaw 90 of (0, 0, 1); the upper bone leaves it.
@@ -85,10 +85,10 @@ TEST_F(SkinnedMeshRendererTest, AVertexWeightedBetweenTwoBonesGoesHalfWay) {
   ExpectNear(renderer.SkinnedVertices()[2], (byLower + Vec3(10, 2, 1)) * 0.5f);
 }
 
-TEST_F(SkinnedMeshRendererTest, AVertexWrittenInBindSpaceDuringTheFrameIsSkinnedInThatFrame) {
+TEST_F(SkinnedMeshTest, AVertexWrittenInBindSpaceDuringTheFrameIsSkinnedInThatFrame) {
   // Writes the instance mesh in its every-frame hook, as an impact ripple does.
   struct Rippler : ComponentOf<Rippler> {
-    SkinnedMeshRenderer* target = nullptr;
+    SkinnedMesh* target = nullptr;
     void OnUpdate() override {
       Mesh* m = target->InstanceMesh();
       std::vector<Vec3> v = m->Vertices();
@@ -106,16 +106,16 @@ TEST_F(SkinnedMeshRendererTest, AVertexWrittenInBindSpaceDuringTheFrameIsSkinned
   EXPECT_NE(renderer.GetMesh(), shared.get());
 }
 
-TEST_F(SkinnedMeshRendererTest, ADestroyedBoneLeavesItsVerticesWithTheBody) {
+TEST_F(SkinnedMeshTest, ADestroyedBoneLeavesItsVerticesWithTheBody) {
   engine.Destroy(lower);
   engine.RunFrame();
   engine.RunFrame();
   ExpectNear(renderer.SkinnedVertices()[1], Vec3(10, 0, 0) + Vec3(0, 2.5f, 0));
 }
 
-TEST_F(SkinnedMeshRendererTest, AClonedRendererFollowsTheClonedBones) {
+TEST_F(SkinnedMeshTest, AClonedRendererFollowsTheClonedBones) {
   SceneObject& copy = engine.Clone(body);
-  SkinnedMeshRenderer* r = copy.GetComponent<SkinnedMeshRenderer>();
+  SkinnedMesh* r = copy.GetComponent<SkinnedMesh>();
   ASSERT_NE(r, nullptr);
   copy.Node().SetPosition({-10, 0, 0});
   copy.Node().Find("Upper")->SetLocalRotation(Quat::Euler(0, 0, 90));

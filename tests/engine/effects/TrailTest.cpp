@@ -1,4 +1,4 @@
-#include "engine/effects/TrailRenderer.h"
+#include "engine/effects/Trail.h"
 
 #include <gtest/gtest.h>
 
@@ -7,9 +7,9 @@
 namespace engine {
 namespace {
 
-class TrailRendererTest : public ::testing::Test {
+class TrailTest : public ::testing::Test {
  protected:
-  TrailRendererTest() : coin(engine.CreateObject("Coin")), trail(coin.AddComponent<TrailRenderer>()) {}
+  TrailTest() : coin(engine.CreateObject("Coin")), trail(coin.AddComponent<Trail>()) {}
 
   // Moves the coin 0.1 along x every frame.
   void Fly(int frames) {
@@ -21,10 +21,10 @@ class TrailRendererTest : public ::testing::Test {
 
   Engine engine;
   SceneObject& coin;
-  TrailRenderer& trail;
+  Trail& trail;
 };
 
-TEST_F(TrailRendererTest, KeepsThePositionsOfTheLastTimeSecondsOldestFirst) {
+TEST_F(TrailTest, KeepsThePositionsOfTheLastTimeSecondsOldestFirst) {
   trail.time = 0.1f;
   Fly(3);
   ASSERT_EQ(trail.PointCount(), 3);
@@ -36,7 +36,7 @@ TEST_F(TrailRendererTest, KeepsThePositionsOfTheLastTimeSecondsOldestFirst) {
   EXPECT_LT(trail.ColorAt(0).a, trail.ColorAt(5).a);
 }
 
-TEST_F(TrailRendererTest, ANodeAtRestOrNotEmittingAddsNoPointsAndOldOnesFade) {
+TEST_F(TrailTest, ANodeAtRestOrNotEmittingAddsNoPointsAndOldOnesFade) {
   trail.time = 0.5f;
   Fly(2);
   engine.RunFrames(5);
@@ -48,7 +48,7 @@ TEST_F(TrailRendererTest, ANodeAtRestOrNotEmittingAddsNoPointsAndOldOnesFade) {
   EXPECT_EQ(trail.PointCount(), 0);
 }
 
-TEST_F(TrailRendererTest, AFullRingDropsTheOldestPoint) {
+TEST_F(TrailTest, AFullRingDropsTheOldestPoint) {
   trail.capacity = 4;
   trail.time = 10.0f;
   Fly(6);

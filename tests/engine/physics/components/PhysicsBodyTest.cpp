@@ -1,4 +1,4 @@
-// Rigidbody: impulses, run-time switches between kinematic and dynamic, direct field writes.
+// PhysicsBody: impulses, run-time switches between kinematic and dynamic, direct field writes.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -13,7 +13,7 @@ using physcomp_test::ExpectNear;
 using physcomp_test::kStep;
 using physcomp_test::PhysicsScene;
 
-TEST(Rigidbody, AnImpulseAtAPointPushesAndSpinsTheBodyAsItsArmSays) {
+TEST(PhysicsBody, AnImpulseAtAPointPushesAndSpinsTheBodyAsItsArmSays) {
   // A unit cube of 2 kg: inertia m/6 about every axis through its centre.
   struct Case {
     const char* name;
@@ -30,7 +30,7 @@ TEST(Rigidbody, AnImpulseAtAPointPushesAndSpinsTheBodyAsItsArmSays) {
     PhysicsScene s;
     SceneObject& cube = s.Object("Cube", {0, 3, 0});
     s.Box(cube, {1, 1, 1});
-    Rigidbody& rb = s.Body(cube, false, false, 2.0f);
+    PhysicsBody& rb = s.Body(cube, false, false, 2.0f);
     rb.SetDrag(0.0f, 0.0f);
     rb.AddForceAtPosition(c.impulse, cube.Node().Position() + c.offset);
     const float inertia = 2.0f / 6.0f;
@@ -49,11 +49,11 @@ TEST(Rigidbody, AnImpulseAtAPointPushesAndSpinsTheBodyAsItsArmSays) {
   }
 }
 
-TEST(Rigidbody, ForceModeActsThroughOneStepOnly) {
+TEST(PhysicsBody, ForceModeActsThroughOneStepOnly) {
   PhysicsScene s;
   SceneObject& ball = s.Object("Ball", {0, 0, 0});
   s.Sphere(ball, 0.5f);
-  Rigidbody& rb = s.Body(ball, false, false, 2.0f);
+  PhysicsBody& rb = s.Body(ball, false, false, 2.0f);
   rb.SetDrag(0.0f, 0.0f);
   rb.AddForce({4, 0, 0}, ForceMode::Force);
   EXPECT_EQ(rb.Velocity().x, 0.0f);
@@ -61,11 +61,11 @@ TEST(Rigidbody, ForceModeActsThroughOneStepOnly) {
   EXPECT_NEAR(rb.Velocity().x, 4.0f / 2.0f * kStep, 1e-5f);
 }
 
-TEST(Rigidbody, GoingKinematicFreezesItOnItsNodeAndGoingDynamicLetsItFallAgain) {
+TEST(PhysicsBody, GoingKinematicFreezesItOnItsNodeAndGoingDynamicLetsItFallAgain) {
   PhysicsScene s;
   SceneObject& part = s.Object("Part", {0, 10, 0});
   s.Sphere(part, 0.2f);
-  Rigidbody& rb = s.Body(part);
+  PhysicsBody& rb = s.Body(part);
   s.engine.RunFrames(30);
   const float fallen = part.Node().Position().y;
   EXPECT_LT(fallen, 10.0f - 0.5f);
@@ -88,11 +88,11 @@ TEST(Rigidbody, GoingKinematicFreezesItOnItsNodeAndGoingDynamicLetsItFallAgain) 
   EXPECT_LT(part.Node().Position().y, 5.0f - 0.5f);
 }
 
-TEST(Rigidbody, DirectWritesOfMassDragAndGravityTakeEffectAtTheNextStep) {
+TEST(PhysicsBody, DirectWritesOfMassDragAndGravityTakeEffectAtTheNextStep) {
   PhysicsScene s;
   SceneObject& ball = s.Object("Ball", {0, 10, 0});
   s.Sphere(ball, 0.2f);
-  Rigidbody& rb = s.Body(ball);
+  PhysicsBody& rb = s.Body(ball);
   rb.useGravity = false;
   s.engine.RunFrames(10);
   EXPECT_EQ(ball.Node().Position().y, 10.0f);
@@ -106,10 +106,10 @@ TEST(Rigidbody, DirectWritesOfMassDragAndGravityTakeEffectAtTheNextStep) {
   EXPECT_LT(rb.Velocity().x, 0.6f);
 }
 
-TEST(Rigidbody, TeleportMovesBodyAndNodeAndVelocityCallsWithoutABodyDoNothing) {
+TEST(PhysicsBody, TeleportMovesBodyAndNodeAndVelocityCallsWithoutABodyDoNothing) {
   PhysicsScene s;
   SceneObject& ball = s.Object("Ball", {0, 0, 0});
-  Rigidbody& loose = ball.AddComponent<Rigidbody>();
+  PhysicsBody& loose = ball.AddComponent<PhysicsBody>();
   EXPECT_FALSE(loose.HasBody());
   loose.AddForce({1, 0, 0});
   EXPECT_EQ(loose.Velocity(), Vec3{});
@@ -124,14 +124,14 @@ TEST(Rigidbody, TeleportMovesBodyAndNodeAndVelocityCallsWithoutABodyDoNothing) {
   ExpectNear(ball.Node().Position(), {5, 5, 5 + kStep}, 1e-4f);
 }
 
-TEST(Rigidbody, ARigidbodyAddedOrRemovedLaterChangesTheBodyItsColliderHas) {
+TEST(PhysicsBody, APhysicsBodyAddedOrRemovedLaterChangesTheBodyItsColliderHas) {
   PhysicsScene s;
   SceneObject& crate = s.Object("Crate", {0, 2, 0});
   Collider& box = s.Box(crate, {1, 1, 1});
   EXPECT_EQ(box.BodyType(), PhysicsBodyType::Static);
-  Rigidbody& rb = crate.AddComponent<Rigidbody>();
+  PhysicsBody& rb = crate.AddComponent<PhysicsBody>();
   EXPECT_EQ(box.BodyType(), PhysicsBodyType::Dynamic);
-  EXPECT_EQ(box.AttachedRigidbody(), &rb);
+  EXPECT_EQ(box.AttachedPhysicsBody(), &rb);
   EXPECT_EQ(rb.MainCollider(), &box);
   s.engine.RunFrames(10);
   const float y = crate.Node().Position().y;

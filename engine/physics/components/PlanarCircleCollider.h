@@ -6,7 +6,7 @@
 
 namespace engine {
 
-class CircleCollider2D final : public ColliderOf<CircleCollider2D> {
+class PlanarCircleCollider final : public ColliderOf<PlanarCircleCollider> {
  public:
   float radius = 0.5f;
 

@@ -1,4 +1,4 @@
-#include "engine/effects/TrailRenderer.h"
+#include "engine/effects/Trail.h"
 
 #include <algorithm>
 
@@ -8,7 +8,7 @@
 
 namespace engine {
 
-void TrailRenderer::Reserve() {
+void Trail::Reserve() {
   const size_t n = static_cast<size_t>(std::max(capacity, 2));
   if (points_.size() == n) return;
   points_.assign(n, TrailPoint{});
@@ -16,17 +16,17 @@ void TrailRenderer::Reserve() {
   count_ = 0;
 }
 
-void TrailRenderer::OnCreate() { Reserve(); }
+void Trail::OnCreate() { Reserve(); }
 
-float TrailRenderer::PointAge(int i) const { return static_cast<float>(now_ - points_[Slot(i)].born); }
+float Trail::PointAge(int i) const { return static_cast<float>(now_ - points_[Slot(i)].born); }
 
-Color TrailRenderer::ColorAt(int i) const {
+Color Trail::ColorAt(int i) const {
   Color c = color;
   c.a *= 1.0f - math::Clamp01(time > 0.0f ? PointAge(i) / time : 1.0f);
   return c;
 }
 
-void TrailRenderer::Step(double now) {
+void Trail::Step(double now) {
   Reserve();
   now_ = now;
   while (count_ > 0 && now - points_[head_].born >= static_cast<double>(time)) {
@@ -47,15 +47,15 @@ void TrailRenderer::Step(double now) {
   ++count_;
 }
 
-void TrailRenderer::OnLateUpdate() { Step(GetEngine().GetTime().GameTime()); }
+void Trail::OnLateUpdate() { Step(GetEngine().GetTime().GameTime()); }
 
-const RegisterComponent<TrailRenderer> kTrailRendererType{"TrailRenderer", [](auto& t) {
-  t.Field("emitting", &TrailRenderer::emitting);
-  t.Field("time", &TrailRenderer::time);
-  t.Field("width", &TrailRenderer::width);
-  t.Field("color", &TrailRenderer::color);
-  t.Field("minVertexDistance", &TrailRenderer::minVertexDistance);
-  t.Field("capacity", &TrailRenderer::capacity);
+const RegisterComponent<Trail> kTrailType{"Trail", [](auto& t) {
+  t.Field("emitting", &Trail::emitting);
+  t.Field("time", &Trail::time);
+  t.Field("width", &Trail::width);
+  t.Field("color", &Trail::color);
+  t.Field("minVertexDistance", &Trail::minVertexDistance);
+  t.Field("capacity", &Trail::capacity);
 }};
 
 }  // namespace engine

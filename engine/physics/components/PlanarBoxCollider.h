@@ -7,7 +7,7 @@
 
 namespace engine {
 
-class BoxCollider2D final : public ColliderOf<BoxCollider2D> {
+class PlanarBoxCollider final : public ColliderOf<PlanarBoxCollider> {
  public:
   Vec2 size{1.0f, 1.0f};
 

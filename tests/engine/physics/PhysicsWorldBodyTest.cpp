@@ -9,16 +9,16 @@ namespace {
 
 using namespace physics_test;
 
-class PhysicsBody : public ::testing::Test {
+class PhysicsWorldBody : public ::testing::Test {
  protected:
-  PhysicsBody() { Log::SetConsoleEnabled(false); }
-  ~PhysicsBody() override { Log::SetConsoleEnabled(true); }
+  PhysicsWorldBody() { Log::SetConsoleEnabled(false); }
+  ~PhysicsWorldBody() override { Log::SetConsoleEnabled(true); }
 
   PhysicsWorld world;
   LogCapture log;
 };
 
-TEST_F(PhysicsBody, StaleHandlesAreRecognisedAndNeverReachTheSlotsNextBody) {
+TEST_F(PhysicsWorldBody, StaleHandlesAreRecognisedAndNeverReachTheSlotsNextBody) {
   const PhysicsBodyId first = world.CreateBody(Body(PhysicsBodyType::Dynamic, PhysicsShape::Sphere(0.5f), {1, 2, 3}));
   EXPECT_TRUE(world.IsValid(first));
   EXPECT_FALSE(world.IsValid(PhysicsBodyId{}));
@@ -45,7 +45,7 @@ TEST_F(PhysicsBody, StaleHandlesAreRecognisedAndNeverReachTheSlotsNextBody) {
   EXPECT_EQ(world.BodyCount(), 1);
 }
 
-TEST_F(PhysicsBody, UnusableDescriptionsAreRefused) {
+TEST_F(PhysicsWorldBody, UnusableDescriptionsAreRefused) {
   struct Case {
     const char* name;
     PhysicsBodyDesc desc;
@@ -83,7 +83,7 @@ TEST_F(PhysicsBody, UnusableDescriptionsAreRefused) {
   EXPECT_EQ(world.BodyCount(), 0);
 }
 
-TEST_F(PhysicsBody, PoseIsOfTheBodysFrameWhileMassSitsAtTheShapeCentre) {
+TEST_F(PhysicsWorldBody, PoseIsOfTheBodysFrameWhileMassSitsAtTheShapeCentre) {
   PhysicsBodyDesc desc = Body(PhysicsBodyType::Dynamic, PhysicsShape::Capsule(0.3f, 1.8f), {2, 0, 0});
   desc.center = {0, 0.9f, 0};
   desc.rotation = Quat::Euler(0, 0, 90);  // the capsule's up axis now points to -x
@@ -104,7 +104,7 @@ TEST_F(PhysicsBody, PoseIsOfTheBodysFrameWhileMassSitsAtTheShapeCentre) {
   EXPECT_NEAR(Quat::Angle(pose.rotation, Quat::Euler(0, 0, 180)), 0.0f, 0.1f);
 }
 
-TEST_F(PhysicsBody, KinematicTargetIsReachedAtTheNextStepWithTheImpliedVelocity) {
+TEST_F(PhysicsWorldBody, KinematicTargetIsReachedAtTheNextStepWithTheImpliedVelocity) {
   const PhysicsBodyId body = world.CreateBody(Body(PhysicsBodyType::Kinematic, PhysicsShape::Sphere(0.5f), {0, 0, 0}));
   world.SetKinematicTarget(body, {0.1f, 0, 0}, Quat::Euler(0, 6, 0));
   ExpectVecNear(world.GetPose(body).position, {0, 0, 0}, 0);
@@ -128,7 +128,7 @@ TEST_F(PhysicsBody, KinematicTargetIsReachedAtTheNextStepWithTheImpliedVelocity)
   EXPECT_TRUE(log.Contains(LogLevel::Warning, "PhysicsWorld: a kinematic target needs a kinematic body"));
 }
 
-TEST_F(PhysicsBody, KinematicGoingLimpKeepsItsMotionThenFalls) {
+TEST_F(PhysicsWorldBody, KinematicGoingLimpKeepsItsMotionThenFalls) {
   const PhysicsBodyId part =
       world.CreateBody(Body(PhysicsBodyType::Kinematic, PhysicsShape::Capsule(0.1f, 0.5f), {0, 2, 0}));
   for (int i = 1; i <= 3; ++i) {
@@ -154,7 +154,7 @@ TEST_F(PhysicsBody, KinematicGoingLimpKeepsItsMotionThenFalls) {
   EXPECT_TRUE(log.Contains("PhysicsWorld: a static body cannot become kinematic or dynamic"));
 }
 
-TEST_F(PhysicsBody, GravityCanBeSwitchedPerBodyAndForTheWorld) {
+TEST_F(PhysicsWorldBody, GravityCanBeSwitchedPerBodyAndForTheWorld) {
   const PhysicsBodyId floating =
       world.CreateBody(Body(PhysicsBodyType::Dynamic, PhysicsShape::Sphere(0.5f), {0, 0, 0}));
   const PhysicsBodyId falling = world.CreateBody(Body(PhysicsBodyType::Dynamic, PhysicsShape::Sphere(0.5f), {5, 0, 0}));
@@ -172,7 +172,7 @@ TEST_F(PhysicsBody, GravityCanBeSwitchedPerBodyAndForTheWorld) {
   ExpectVecNear(world.GetLinearVelocity(floating), {0, 0, 2 * kStep}, 1e-5f);
 }
 
-TEST_F(PhysicsBody, DisabledBodyNeitherMovesNorCollidesAndComesBackWhereItWas) {
+TEST_F(PhysicsWorldBody, DisabledBodyNeitherMovesNorCollidesAndComesBackWhereItWas) {
   const PhysicsBodyId ball = world.CreateBody(Body(PhysicsBodyType::Dynamic, PhysicsShape::Sphere(0.5f), {0, 3, 0}));
   world.SetEnabled(ball, false);
   EXPECT_FALSE(world.IsEnabled(ball));
@@ -183,7 +183,7 @@ TEST_F(PhysicsBody, DisabledBodyNeitherMovesNorCollidesAndComesBackWhereItWas) {
   EXPECT_LT(world.GetPose(ball).position.y, 3.0f);
 }
 
-TEST_F(PhysicsBody, LayerChangeAppliesToContacts) {
+TEST_F(PhysicsWorldBody, LayerChangeAppliesToContacts) {
   world.SetGravity({0, 0, 0});
   world.SetLayerCollision(4, 6, false);
   const PhysicsBodyId a = world.CreateBody(Body(PhysicsBodyType::Kinematic, PhysicsShape::Sphere(0.5f), {0, 0, 0}, 4));
@@ -201,7 +201,7 @@ TEST_F(PhysicsBody, LayerChangeAppliesToContacts) {
   EXPECT_EQ(CountExits(world, a, b), 1);
 }
 
-TEST_F(PhysicsBody, MassAndGravityStateSurviveTypeSwitches) {
+TEST_F(PhysicsWorldBody, MassAndGravityStateSurviveTypeSwitches) {
   PhysicsBodyDesc desc = Body(PhysicsBodyType::Kinematic, PhysicsShape::Box({0.5f, 0.5f, 0.5f}), {0, 0, 0});
   desc.mass = 4;
   desc.gravityEnabled = false;

@@ -1,4 +1,4 @@
-#include "engine/mesh/SkinnedMeshRenderer.h"
+#include "engine/mesh/SkinnedMesh.h"
 
 #include "engine/animation/AnimationSystem.h"
 #include "engine/core/Engine.h"
@@ -6,7 +6,7 @@
 
 namespace engine {
 
-void SkinnedMeshRenderer::CaptureBindPoses() {
+void SkinnedMesh::CaptureBindPoses() {
   const Affine3 root = WorldMatrix(Node());
   bindPoses_.resize(bones.size());
   for (size_t i = 0; i < bones.size(); ++i) {
@@ -15,7 +15,7 @@ void SkinnedMeshRenderer::CaptureBindPoses() {
   }
 }
 
-void SkinnedMeshRenderer::Skin() {
+void SkinnedMesh::Skin() {
   stale_ = false;
   const Mesh* mesh = mesh_.Get();
   if (!mesh) {
@@ -78,16 +78,16 @@ void SkinnedMeshRenderer::Skin() {
   }
 }
 
-void SkinnedMeshRenderer::OnCreate() { AnimationSystem::Of(GetEngine()).AddRenderer(*this); }
+void SkinnedMesh::OnCreate() { AnimationSystem::Of(GetEngine()).AddRenderer(*this); }
 
-void SkinnedMeshRenderer::OnDestroy() {
+void SkinnedMesh::OnDestroy() {
   if (auto* system = GetEngine().Service<AnimationSystem>()) system->RemoveRenderer(*this);
 }
 
-const RegisterComponent<SkinnedMeshRenderer> kSkinnedMeshRendererType{"SkinnedMeshRenderer", [](auto& t) {
-  t.Field("bones", &SkinnedMeshRenderer::bones);
-  t.Field("color", &SkinnedMeshRenderer::color);
-  t.Field("visible", &SkinnedMeshRenderer::visible);
+const RegisterComponent<SkinnedMesh> kSkinnedMeshType{"SkinnedMesh", [](auto& t) {
+  t.Field("bones", &SkinnedMesh::bones);
+  t.Field("color", &SkinnedMesh::color);
+  t.Field("visible", &SkinnedMesh::visible);
 }};
 
 }  // namespace engine

@@ -19,7 +19,7 @@
 
 namespace engine {
 
-class SkinnedMeshRenderer : public ComponentOf<SkinnedMeshRenderer> {
+class SkinnedMesh : public ComponentOf<SkinnedMesh> {
  public:
   // Editor fields. A vertex weight's bone index points into `bones`.
   std::vector<NodeRef> bones;
@@ -65,7 +65,7 @@ class SkinnedMeshRenderer : public ComponentOf<SkinnedMeshRenderer> {
   bool stale_ = false;
 
   void SkinIfStale() const {
-    if (stale_) const_cast<SkinnedMeshRenderer*>(this)->Skin();
+    if (stale_) const_cast<SkinnedMesh*>(this)->Skin();
   }
 };
 

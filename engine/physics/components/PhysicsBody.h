@@ -5,7 +5,7 @@
 //
 // The editor values may also be written directly at run time; they take effect at the next step.
 // The setters take effect at once. Velocity and impulse calls act on dynamic bodies only and do
-// nothing without a body. A Rigidbody acts for as long as it exists: its enabled flag is ignored.
+// nothing without a body. A PhysicsBody acts for as long as it exists: its enabled flag is ignored.
 
 #include "engine/math/Quat.h"
 #include "engine/math/Vec3.h"
@@ -23,7 +23,7 @@ enum class ForceMode {
   Force,    // a force acting through the next step (N)
 };
 
-class Rigidbody final : public ComponentOf<Rigidbody> {
+class PhysicsBody final : public ComponentOf<PhysicsBody> {
  public:
   // Editor values.
   float mass = 1.0f;
@@ -32,11 +32,11 @@ class Rigidbody final : public ComponentOf<Rigidbody> {
   bool useGravity = true;
   bool isKinematic = false;
 
-  Rigidbody() = default;
+  PhysicsBody() = default;
   // A copy (cloning) takes the editor values, never the body.
-  Rigidbody(const Rigidbody& other);
+  PhysicsBody(const PhysicsBody& other);
 
-  // The collider whose body this rigidbody drives, once it has one.
+  // The collider whose body this physics body drives, once it has one.
   Collider* MainCollider() const;
   PhysicsBodyId Body() const;
   bool HasBody() const { return !Body().IsNull(); }

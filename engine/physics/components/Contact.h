@@ -7,16 +7,16 @@
 namespace engine {
 
 class Collider;
-class Rigidbody;
+class PhysicsBody;
 class SceneObject;
 
 // One contact as the receiving collider sees it: `collider` is the other one, and each point lies
 // on the other body's surface with its normal pointing from the other body towards the receiver.
 // The pointers stay valid for the hook's call; keep a Ref to hold on to them longer.
-struct Collision {
+struct Contact {
   Collider* collider = nullptr;
   SceneObject* otherObject = nullptr;
-  Rigidbody* rigidbody = nullptr;  // the other collider's rigidbody, if it has one
+  PhysicsBody* physicsBody = nullptr;  // the other collider's physics body, if it has one
   // The other body's velocity minus the receiver's at the start of the delivery, centre of mass.
   Vec3 relativeVelocity;
   int contactCount = 0;
@@ -25,7 +25,7 @@ struct Collision {
   // Out of range reads log a warning and give a zero point.
   ContactPoint GetContact(int i) const {
     if (i < 0 || i >= contactCount) {
-      Log::Warning("Collision: contact index out of range");
+      Log::Warning("Contact: contact index out of range");
       return {};
     }
     return contacts[i];

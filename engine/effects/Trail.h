@@ -12,7 +12,7 @@
 
 namespace engine {
 
-class TrailRenderer : public ComponentOf<TrailRenderer> {
+class Trail : public ComponentOf<Trail> {
  public:
   // Editor fields.
   bool emitting = true;
@@ -22,10 +22,10 @@ class TrailRenderer : public ComponentOf<TrailRenderer> {
   float minVertexDistance = 0.05f;
   int capacity = 32;
 
-  TrailRenderer() = default;
+  Trail() = default;
   // A copy (a cloned object) keeps the settings and starts without points.
-  TrailRenderer(const TrailRenderer& o)
-      : ComponentOf<TrailRenderer>(o),
+  Trail(const Trail& o)
+      : ComponentOf<Trail>(o),
         emitting(o.emitting),
         time(o.time),
         width(o.width),
