@@ -56,6 +56,7 @@ bool WindowSession::Open(std::string& error) {
   if (!scene_.Init(error)) return false;
   scene_.SetLighting(options_.lighting);
   ui_.SetFont(window_.LabelFont());
+  ui_.SetTextures(&scene_.Textures());
   overlaySink_.SetFont(window_.LabelFont());
 
   // Join the engine.
