@@ -70,7 +70,7 @@ def grey(v, a=1.0):
     return (v, v, v, a)
 
 
-def ring(size=128, outer=60.0, inner=44.0):
+def ring(size=128, outer=60.0, inner=40.0):
     c = size / 2.0
 
     def shade(x, y):
