@@ -3,6 +3,7 @@
 //
 //   top:     a white box lit by a reddish directional light
 //   middle:  left, a quad of a texture written pixel by pixel; right, a sprite kept inside a mask
+//   below:   left, the same texture flipped; right, two sprites on one spot in sorting order
 //   bottom:  the game's crosshair ring and joystick knob as UI images
 //
 // The suite's name holds "window" so that runs which cannot open windows leave it out.
@@ -12,6 +13,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <tuple>
 
 #include "VirtualDisplay.h"
 #include "WindowScript.h"
@@ -50,6 +52,8 @@ struct Pictures {
   std::unique_ptr<Sprite> paintedSprite = Sprite::WholeOf(painted, 4.0f);  // 2 x 2 units
   std::unique_ptr<Sprite> square = Sprite::WholeOf(white, 2.0f);           // 2 x 2 units
   std::unique_ptr<Sprite> strip = Sprite::WholeOf(maskShape, 2.0f);        // 1 x 2 units
+  std::unique_ptr<Sprite> smallPainted = Sprite::WholeOf(painted, 8.0f);   // 1 x 1 unit
+  std::unique_ptr<Sprite> smallSquare = Sprite::WholeOf(white, 4.0f);      // 1 x 1 unit
 };
 
 void BuildPicturesScene(Engine& engine, Pictures& p) {
@@ -84,6 +88,21 @@ void BuildPicturesScene(Engine& engine, Pictures& p) {
   SceneObject& mask = engine.CreateObject("Mask");
   mask.Node().SetPosition({0.9f, 0.8f, 0.0f});  // over the drawer's left half only
   mask.AddComponent<SpriteMask>().sprite = p.strip.get();
+
+  SceneObject& flipped = engine.CreateObject("Flipped");
+  flipped.Node().SetPosition({-1.4f, -1.0f, 0.0f});
+  SpriteDrawer& mirror = flipped.AddComponent<SpriteDrawer>();
+  mirror.sprite = p.smallPainted.get();
+  mirror.flipX = true;
+  // The first one made is drawn over the second: its sorting order is higher.
+  for (auto [name, colour, order] : {std::tuple{"Over", Color::Red(), 1}, std::tuple{"Under", Color::Green(), 0}}) {
+    SceneObject& o = engine.CreateObject(name);
+    o.Node().SetPosition({1.4f, -1.0f, 0.0f});
+    SpriteDrawer& d = o.AddComponent<SpriteDrawer>();
+    d.sprite = p.smallSquare.get();
+    d.color = colour;
+    d.sortingOrder = order;
+  }
 
   SceneObject& canvas = engine.CreateObject("Canvas");
   canvas.AddComponent<UICanvas>();
@@ -153,6 +172,13 @@ TEST(pictures_window, SpritesTexturesMasksAndTheLightShowAsTheSceneSaysInOneScre
         const uint8_t* right = world(s, {-0.9f, 0.8f, 0.0f});
         EXPECT_TRUE(Near(left, kYellow)) << "painted left half " << Rgb(left);
         EXPECT_TRUE(Near(right, Color::Black())) << "unpainted right half " << Rgb(right);
+        // Flipped, the painted half is on the right.
+        const uint8_t* mirroredLeft = world(s, {-1.65f, -1.0f, 0.0f});
+        const uint8_t* mirroredRight = world(s, {-1.15f, -1.0f, 0.0f});
+        EXPECT_TRUE(Near(mirroredLeft, Color::Black())) << "flipped left half " << Rgb(mirroredLeft);
+        EXPECT_TRUE(Near(mirroredRight, kYellow)) << "flipped right half " << Rgb(mirroredRight);
+        const uint8_t* sorted = world(s, {1.4f, -1.0f, 0.0f});
+        EXPECT_TRUE(Near(sorted, Color::Red())) << "the higher sorting order on top " << Rgb(sorted);
         // The masked sprite shows inside the mask only.
         const uint8_t* inside = world(s, {0.9f, 0.8f, 0.0f});
         const uint8_t* outside = world(s, {1.9f, 0.8f, 0.0f});
