@@ -26,7 +26,9 @@ AudioSystem& AudioSystem::Install(Engine& engine) {
 
 int AudioSystem::AcquireVoice() {
   if (freeVoices_.empty()) {
-    if (!warnedNoVoice_) Log::Error("Audio: all " + std::to_string(Mixer::kVoiceCount) + " voices are in use; a sound source stays silent");
+    if (!warnedNoVoice_) {
+      Log::Error("Audio: all " + std::to_string(Mixer::kVoiceCount) + " voices are in use; a sound source stays silent");
+    }
     warnedNoVoice_ = true;
     return -1;
   }
@@ -89,7 +91,7 @@ void AudioSystem::Play(int voice, const std::shared_ptr<const SampleData>& data,
 void AudioSystem::Stop(int voice) {
   if (voice < 0 || voice >= Mixer::kVoiceCount || !voices_[voice].used) return;
   VoiceOwner& owner = voices_[voice];
-  if (!owner.playRequested && !IsPlaying(voice)) return;  // nothing to stop
+  if (!owner.playRequested) return;  // stopped already
   MixerCommand c;
   c.kind = MixerCommand::Stop;
   c.voice = static_cast<uint16_t>(voice);

@@ -9,11 +9,14 @@
 
 namespace engine {
 
+class AudioSystem;
+
 class SoundSource final : public ComponentOf<SoundSource> {
  public:
   SoundSource() = default;
   // A copy gets its own voice.
-  SoundSource(const SoundSource& other) : ComponentOf(other), clip(other.clip), volume(other.volume), loop(other.loop), playOnStart(other.playOnStart) {}
+  SoundSource(const SoundSource& other)
+      : ComponentOf(other), clip(other.clip), volume(other.volume), loop(other.loop), playOnStart(other.playOnStart) {}
 
   Ref<SoundClip> clip;
   float volume = 1.0f;
@@ -38,7 +41,7 @@ class SoundSource final : public ComponentOf<SoundSource> {
   void OnDestroy() override;
 
  private:
-  class AudioSystem* System() const;
+  AudioSystem* System() const;
 
   int voice_ = -1;
 };
