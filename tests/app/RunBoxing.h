@@ -3,6 +3,7 @@
 // status.
 
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -22,7 +23,7 @@ struct BoxingRun {
 inline BoxingRun RunBoxing(const std::string& args, const std::string& env = "") {
   static int runs = 0;
   const std::filesystem::path errFile =
-      std::filesystem::path(BOXING_TEST_BINARY_DIR) / ("boxing-stderr-" + std::to_string(++runs) + ".txt");
+      std::filesystem::path(BOXING_TEST_BINARY_DIR) / ("boxing-stderr-" + std::to_string(getpid()) + "-" + std::to_string(++runs) + ".txt");
   const std::string command = env + (env.empty() ? "" : " ") + BOXING_APP_PATH + " " + args + " 2>" + errFile.string();
   BoxingRun run;
   FILE* pipe = popen(command.c_str(), "r");

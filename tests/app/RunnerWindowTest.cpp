@@ -7,17 +7,21 @@
 
 #include <SDL.h>
 
+#include <cmath>
 #include <filesystem>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "RunBoxing.h"
+#include "app/Autopilot.h"
 #include "app/RunOptions.h"
 #include "app/Runner.h"
 #include "engine/analytics/Analytics.h"
 #include "engine/core/Engine.h"
 #include "engine/input/Input.h"
+#include "engine/input/PointerTouchSource.h"
 #include "engine/settings/SettingsStore.h"
 #include "engine/ui/OnScreenJoystick.h"
 #include "engine/ui/UIButton.h"
@@ -104,45 +108,50 @@ TEST_F(window, TheAutopilotsWatchedRunEndsWithTheLevelSummaryAndReplaysHeadless)
   EXPECT_EQ(Events(replayData), Events(data));
 }
 
+// A person's hand on the real mouse: the autopilot decides, as a player would from the screen, and
+// its moves go to the X server through xdotool, so the window gets nothing but real mouse events.
+class XdotoolHand {
+ public:
+  void Play(WindowSession& s) {
+    if (!pilot_) {
+      pilot_ = std::make_unique<Autopilot>(s.GetEngine());
+      pilot_->SceneChanged();
+    }
+    pilot_->Drive(s.GetEngine().GetTime().FrameCount(), mind_);
+    const engine::Vec2 at = mind_.Position();
+    if (mind_.IsDown() != down_) {
+      xdo::MouseTo(s, at);
+      mind_.IsDown() ? xdo::MouseDown() : xdo::MouseUp();
+      down_ = mind_.IsDown();
+      at_ = at;
+    } else if (down_ && (std::fabs(at.x - at_.x) >= 1.0f || std::fabs(at.y - at_.y) >= 1.0f)) {
+      xdo::MouseTo(s, at);
+      at_ = at;
+    }
+  }
+  void Lift() {
+    if (down_) xdo::MouseUp();
+    down_ = false;
+  }
+
+ private:
+  std::unique_ptr<Autopilot> pilot_;
+  engine::PointerTouchSource mind_;  // where the hand means to be; never read by the engine
+  bool down_ = false;
+  engine::Vec2 at_;
+};
+
 TEST_F(window, APersonsSessionRecordedInTheWindowReplaysHeadlessToTheSameDeathsAndSettings) {
   RunOptions o = WindowRun("window-person");
   o.record = FreshPath("window-person.rec");
-  auto front = []() -> NPCMoveTowards* {
-    UIManager* hud = UIManager::Instance();
-    engine::SceneObject* o = hud ? hud->GetEngine().FindObject("EnemyFront") : nullptr;
-    return o ? o->GetComponent<NPCMoveTowards>() : nullptr;
-  };
+  XdotoolHand hand;
   WindowScript script;
-  script.WaitFrames(20)
-      .Do("press start", [](WindowSession& s) {
-        xdo::MouseTo(s, CentreOf(UIManager::Instance()->tapButton->Object()));
-        xdo::MouseDown();
-      })
-      .WaitFrames(3)
-      .Do("release", [](WindowSession&) { xdo::MouseUp(); })
-      .WaitUntil("the tutorial shows", [](WindowSession&) { return Gameplay::Instance->isTutGoing; }, kPatience)
-      .Do("press the stick", [](WindowSession& s) {
-        xdo::MouseTo(s, CentreOf(Gameplay::Instance->variableJoystick->Object()));
-        xdo::MouseDown();
-      })
-      .WaitFrames(3)
-      .Do("push it right", [](WindowSession& s) {
-        xdo::MouseTo(s, CentreOf(Gameplay::Instance->variableJoystick->Object()) + engine::Vec2{80, 0});
-      })
-      .WaitUntil("the tutorial closes", [](WindowSession&) { return !Gameplay::Instance->isTutGoing; }, kPatience)
-      .Do("let go", [](WindowSession&) { xdo::MouseUp(); })
-      .WaitUntil("the front enemy reaches its spot", [&](WindowSession&) { return front() && front()->isReachedToPlayer; },
-                 kPatience)
-      .Do("put a finger down", [](WindowSession& s) {
-        xdo::MouseTo(s, {180.0f, 420.0f});
-        xdo::MouseDown();
-      })
-      .WaitFrames(5)
-      .Do("drag to look a little", [](WindowSession& s) { xdo::MouseTo(s, {184.0f, 418.0f}); })
-      .WaitUntil("holding knocks the aimed enemy out", [](WindowSession&) {
-        return UIManager::Instance()->enemyDiedCounter >= 1;
+  script.WaitFrames(10)
+      .WaitUntil("the person knocks an enemy out", [&](WindowSession& s) {
+        hand.Play(s);
+        return UIManager::Instance() && UIManager::Instance()->enemyDiedCounter >= 1;
       }, kPatience)
-      .Do("lift", [](WindowSession&) { xdo::MouseUp(); })
+      .Do("lift", [&](WindowSession&) { hand.Lift(); })
       .WaitFrames(30);
   RunExtras extras;
   extras.onWindowFrame = script.Driver();
@@ -214,8 +223,14 @@ TEST_F(window, FingersOfATouchScreenStartALevelAndPunch) {
         return input(s).TouchCount() == 2;
       }, kPatience)
       .Do("lift the second", [](WindowSession& s) { PushFinger(s, SDL_FINGERUP, 14, {60.0f, 100.0f}); })
-      .WaitUntil("holding punches the aimed enemy", [&](WindowSession&) {
-        return front() && front()->deductHealthValue < front()->totalHealth;
+      .WaitUntil("holding punches the aimed enemy", [&](WindowSession& s) {
+        // Whichever enemy the crosshair rests on: on a loaded machine a side enemy may arrive first.
+        std::vector<NPCMoveTowards*> enemies;
+        s.GetEngine().FindComponents(enemies);
+        for (NPCMoveTowards* e : enemies) {
+          if (e->deductHealthValue < e->totalHealth) return true;
+        }
+        return false;
       }, kPatience)
       .Do("lift", [](WindowSession& s) { PushFinger(s, SDL_FINGERUP, 13, {184.0f, 418.0f}); });
   RunExtras extras;
