@@ -34,9 +34,10 @@ struct Sample {
   double scene = 0.0;
   double ui = 0.0;
   double frame = 0.0;
+  double present = 0.0;  // the swap, where a software renderer finishes the frame's drawing
 };
 
-std::vector<Sample> PlayLevel1InAWindow(std::string& error) {
+std::vector<Sample> PlayLevel1InAWindow(int samples, bool shadows, std::string& error) {
   engine::Log::SetConsoleEnabled(false);
   auto paced = std::make_unique<engine::PacedClock>(engine::PacedClock::kNominalDelta);
   engine::PacedClock* clock = paced.get();
@@ -53,8 +54,8 @@ std::vector<Sample> PlayLevel1InAWindow(std::string& error) {
   autopilot.SceneChanged();
   engine.Scenes().LoadNow(engine, "Level1", engine::SceneLoadMode::Replace);
 
-  std::vector<Sample> samples;
-  samples.reserve(kMeasuredFrames);
+  std::vector<Sample> taken;
+  taken.reserve(kMeasuredFrames);
   engine::WindowOptions options;
   options.title = "window frame benchmark";
   options.width = kWidth;
@@ -64,13 +65,16 @@ std::vector<Sample> PlayLevel1InAWindow(std::string& error) {
   options.resizable = false;
   options.clock = clock;
   options.mouse = &pointer;
+  options.lighting.samples = samples;
+  options.lighting.shadows = shadows;
   options.onFrame = [&](engine::WindowSession& s) {
     if (s.Frames() <= kSkippedFrames) return;
     const engine::FrameTimings& t = s.Timings();
     double frame = 0.0;
     for (int p = 0; p < engine::FrameTimings::kPhaseCount; ++p) frame += t.Last(static_cast<engine::FramePhase>(p));
-    samples.push_back({t.Last(engine::FramePhase::DrawScene), t.Last(engine::FramePhase::DrawUi), frame});
-    if (static_cast<int>(samples.size()) >= kMeasuredFrames) s.RequestQuit();
+    taken.push_back({t.Last(engine::FramePhase::DrawScene), t.Last(engine::FramePhase::DrawUi), frame,
+                     t.Last(engine::FramePhase::Present)});
+    if (static_cast<int>(taken.size()) >= kMeasuredFrames) s.RequestQuit();
   };
   engine::WindowSession session(engine, std::move(options));
   if (!session.Open(error)) return {};
@@ -82,7 +86,7 @@ std::vector<Sample> PlayLevel1InAWindow(std::string& error) {
   }
   session.Run();
   engine::Log::SetConsoleEnabled(true);
-  return samples;
+  return taken;
 }
 
 void BM_Level1WindowFrame(benchmark::State& state) {
@@ -91,7 +95,8 @@ void BM_Level1WindowFrame(benchmark::State& state) {
     return;
   }
   std::string error;
-  const std::vector<Sample> samples = PlayLevel1InAWindow(error);
+  // Multisampling and shadows as the arguments say (the window's defaults: 4 and on).
+  const std::vector<Sample> samples = PlayLevel1InAWindow(static_cast<int>(state.range(0)), state.range(1) != 0, error);
   if (samples.empty()) {
     state.SkipWithError(error.empty() ? "no frames" : error.c_str());
     return;
@@ -101,6 +106,7 @@ void BM_Level1WindowFrame(benchmark::State& state) {
     sum.scene += s.scene;
     sum.ui += s.ui;
     sum.frame += s.frame;
+    sum.present += s.present;
   }
   const double n = static_cast<double>(samples.size());
   size_t i = 0;
@@ -110,9 +116,18 @@ void BM_Level1WindowFrame(benchmark::State& state) {
   }
   state.counters["scene ms"] = 1000.0 * sum.scene / n;
   state.counters["ui ms"] = 1000.0 * sum.ui / n;
+  state.counters["present ms"] = 1000.0 * sum.present / n;
   state.counters["frame ms"] = 1000.0 * sum.frame / n;
 }
-BENCHMARK(BM_Level1WindowFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(kMeasuredFrames);
+BENCHMARK(BM_Level1WindowFrame)
+    ->ArgNames({"samples", "shadows"})
+    ->Args({4, 1})
+    ->Args({1, 1})
+    ->Args({4, 0})
+    ->Args({1, 0})
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(kMeasuredFrames);
 
 }  // namespace
 

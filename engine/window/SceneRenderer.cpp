@@ -79,29 +79,28 @@ void main() {
 }
 )";
 
-// One triangle over the whole screen; the fragment finds its view ray through the inverse of the
-// camera's view-projection.
+// One triangle over the whole screen on the far plane, drawn after the meshes so that only the
+// pixels they leave empty run the sky's fragment. Its view ray is linear across the screen.
 const char* kSkyVertex = R"(#version 330 core
-out vec2 vClip;
+uniform mat3 uViewToWorld;
+uniform vec2 uHalfExtents;
+out vec3 vRay;
 void main() {
   vec2 p = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
-  vClip = p;
+  vRay = uViewToWorld * vec3(p * uHalfExtents, 1.0);
   gl_Position = vec4(p, 1.0, 1.0);
 }
 )";
 
 const char* kSkyFragment = R"(#version 330 core
-in vec2 vClip;
-uniform mat4 uInverseViewProj;
-uniform vec3 uEye;
+in vec3 vRay;
 uniform vec3 uZenith;
 uniform vec3 uHorizon;
 uniform vec3 uSunDir;
 uniform vec3 uSunGlow;
 out vec4 fragColor;
 void main() {
-  vec4 far = uInverseViewProj * vec4(vClip, 1.0, 1.0);
-  vec3 dir = normalize(far.xyz / far.w - uEye);
+  vec3 dir = normalize(vRay);
   float up = clamp(dir.y, 0.0, 1.0);
   vec3 sky = mix(uHorizon, uZenith, sqrt(up));
   sky += uSunGlow * pow(max(dot(dir, -uSunDir), 0.0), 48.0);
@@ -173,8 +172,8 @@ bool SceneRenderer::Init(std::string& error) {
   uShadowOn_ = lit_.Uniform("uShadowOn");
   uNormalOffset_ = lit_.Uniform("uNormalOffset");
   if (!sky_.Build(kSkyVertex, kSkyFragment, error)) return false;
-  uSkyInverse_ = sky_.Uniform("uInverseViewProj");
-  uSkyEye_ = sky_.Uniform("uEye");
+  uSkyViewToWorld_ = sky_.Uniform("uViewToWorld");
+  uSkyHalfExtents_ = sky_.Uniform("uHalfExtents");
   uZenith_ = sky_.Uniform("uZenith");
   uHorizon_ = sky_.Uniform("uHorizon");
   uSunDir_ = sky_.Uniform("uSunDir");
@@ -245,26 +244,33 @@ void SceneRenderer::Collect(Engine& engine) {
   }
 }
 
-void SceneRenderer::DrawSky(const Camera& camera, const Mat4& viewProj, Color background, Vec3 sunDirection, Color sun) {
+void SceneRenderer::DrawSky(const Camera& camera, Color background, Vec3 sunDirection, Color sun) {
   // The background colour is the sky overhead; towards the horizon it pales into a haze of the
   // light's colour (of the background's brightness, so a dim sun gives a dim haze).
   const Color haze = sun.r + sun.g + sun.b > 0.0f ? WithLuminanceOf(sun, background) : background;
   const Color horizon = Mix(background, Mix(haze, Color::White(), 0.5f), 0.3f);
-  const Mat4 inverse = viewProj.Inverse();
-  const Vec3 eye = camera.Node().Position();
+  const Mat4 rotation = Mat4::Rotation(camera.Node().Rotation());
+  float viewToWorld[9];
+  for (int c = 0; c < 3; ++c) {
+    for (int r = 0; r < 3; ++r) viewToWorld[c * 3 + r] = rotation(r, c);
+  }
+  const float tanV = std::tan(camera.fieldOfView * 0.5f * 3.14159265f / 180.0f);
   sky_.Use();
-  glUniformMatrix4fv(uSkyInverse_, 1, GL_FALSE, inverse.m.data());
-  glUniform3f(uSkyEye_, eye.x, eye.y, eye.z);
+  glUniformMatrix3fv(uSkyViewToWorld_, 1, GL_FALSE, viewToWorld);
+  glUniform2f(uSkyHalfExtents_, tanV * camera.Aspect(), tanV);
   glUniform3f(uZenith_, background.r, background.g, background.b);
   glUniform3f(uHorizon_, horizon.r, horizon.g, horizon.b);
   glUniform3f(uSunDir_, sunDirection.x, sunDirection.y, sunDirection.z);
   glUniform3f(uSunGlow_, sun.r * 0.35f, sun.g * 0.35f, sun.b * 0.35f);
-  glDisable(GL_DEPTH_TEST);
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
   glDepthMask(GL_FALSE);
+  glDisable(GL_BLEND);
   glBindVertexArray(emptyVao_);
   glDrawArrays(GL_TRIANGLES, 0, 3);
   glBindVertexArray(0);
   glDepthMask(GL_TRUE);
+  glEnable(GL_BLEND);
   ++drawCalls_;
 }
 
@@ -310,9 +316,6 @@ void SceneRenderer::Draw(Engine& engine, int width, int height) {
   }
 
   const Mat4 viewProj = camera->ProjectionMatrix() * camera->ViewMatrix();
-  // An orthographic view has no horizon: its background stays the flat colour.
-  if (!camera->orthographic) DrawSky(*camera, viewProj, bg, direction, light);
-
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
   glDepthMask(GL_TRUE);
@@ -353,6 +356,8 @@ void SceneRenderer::Draw(Engine& engine, int width, int height) {
   }
   glBindVertexArray(0);
   glBindTexture(GL_TEXTURE_2D, 0);
+  // An orthographic view has no horizon: its background stays the flat colour.
+  if (!camera->orthographic) DrawSky(*camera, bg, direction, light);
 
   drawCalls_ += sprites_.Draw(engine, *camera, viewProj, textures_);
   drawCalls_ += billboards_.Draw(engine, *camera, viewProj);

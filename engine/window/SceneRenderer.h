@@ -86,14 +86,14 @@ class SceneRenderer {
   void Collect(Engine& engine);
   void AddStatic(StaticMesh& drawn);
   void AddSkinned(SkinnedMesh& renderer);
-  void DrawSky(const Camera& camera, const Mat4& viewProj, Color background, Vec3 sunDirection, Color sun);
+  void DrawSky(const Camera& camera, Color background, Vec3 sunDirection, Color sun);
 
   GlProgram lit_;
   GLint uViewProj_ = -1, uModel_ = -1, uNormal_ = -1, uTint_ = -1;
   GLint uLightDir_ = -1, uLightColor_ = -1, uSkyAmbient_ = -1, uGroundAmbient_ = -1, uEye_ = -1;
   GLint uShadowMap_ = -1, uWorldToMap_ = -1, uShadowTexel_ = -1, uShadowOn_ = -1, uNormalOffset_ = -1;
   GlProgram sky_;
-  GLint uSkyInverse_ = -1, uSkyEye_ = -1, uZenith_ = -1, uHorizon_ = -1, uSunDir_ = -1, uSunGlow_ = -1;
+  GLint uSkyViewToWorld_ = -1, uSkyHalfExtents_ = -1, uZenith_ = -1, uHorizon_ = -1, uSunDir_ = -1, uSunGlow_ = -1;
   GLuint emptyVao_ = 0;
   std::vector<Stream> streams_;
   size_t streamsUsed_ = 0;
