@@ -109,7 +109,8 @@ void AnimatorBinding::BindEventReceivers(SceneObject& object, const std::string&
       std::string problem;
       for (const auto& component : object.Components()) {
         if (component->IsDestroyed()) continue;
-        const TypeInfo* type = TypeRegistry::Instance().Find(std::type_index(typeid(*component)));
+        const Component& c = *component;
+        const TypeInfo* type = TypeRegistry::Instance().Find(std::type_index(typeid(c)));
         const MethodDesc* m = type ? type->FindMethod(method) : nullptr;
         if (!m) continue;
         try {
