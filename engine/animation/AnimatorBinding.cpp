@@ -105,7 +105,7 @@ void AnimatorBinding::BindEventReceivers(SceneObject& object, const std::string&
     for (Event& ev : clip.events) {
       ev.receivers.clear();
       const std::string& method = ev.source->method;
-      const nlohmann::json* arg = ev.source->arg.HasValue() ? &ev.source->arg.value : nullptr;
+      const nlohmann::json* arg = ev.source->arg.HasValue() ? &ev.source->arg.Value() : nullptr;
       std::string problem;
       for (const auto& component : object.Components()) {
         if (component->IsDestroyed()) continue;
