@@ -405,6 +405,7 @@ void Engine::RunFrame() {
 // ---- application notifications ----
 
 void Engine::NotifyPause(bool paused) {
+  applicationPaused_ = paused;
   ForEachActive("OnApplicationPause", [paused](Component& c) { c.OnApplicationPause(paused); });
   if (endOfFrameCommit_) endOfFrameCommit_();
 }
