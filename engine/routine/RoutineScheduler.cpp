@@ -14,181 +14,190 @@ namespace {
 constexpr double kSlack = 0.0005;
 // Heap deadlines are sums; the exact test is a difference. Items this close are tested exactly.
 constexpr double kDeadlineMargin = 1e-6;
+// Stale heap items are swept once there are this many and they make up half the heap.
+constexpr size_t kSweepAt = 64;
 
-bool Later(double a, double b) { return a > b; }
+template <class T>
+bool LaterDeadline(const T& a, const T& b) {
+  return a.deadline > b.deadline;
+}
 
 }  // namespace
 
 void RoutineScheduler::TimedHeap::Push(const Timed& t) {
   items.push_back(t);
-  std::push_heap(items.begin(), items.end(), [](const Timed& a, const Timed& b) { return Later(a.deadline, b.deadline); });
+  std::push_heap(items.begin(), items.end(), LaterDeadline<Timed>);
 }
 
 RoutineScheduler::Timed RoutineScheduler::TimedHeap::Pop() {
-  std::pop_heap(items.begin(), items.end(), [](const Timed& a, const Timed& b) { return Later(a.deadline, b.deadline); });
+  std::pop_heap(items.begin(), items.end(), LaterDeadline<Timed>);
   const Timed t = items.back();
   items.pop_back();
   return t;
 }
 
-RoutineScheduler::RoutineScheduler() = default;
+void RoutineScheduler::WaitList::SortIfNeeded() {
+  if (sorted) return;
+  std::sort(items.begin(), items.end(), [](const Waiting& a, const Waiting& b) { return Before(a.sequence, b.sequence); });
+  sorted = true;
+}
+
+RoutineScheduler::RoutineScheduler() {
+  records_.emplace_back();
+  live_.push_back(0);
+}
 
 RoutineScheduler::~RoutineScheduler() {
-  for (uint32_t i = 1; i < entryCount_; ++i) {
-    Entry& e = At(i);
-    if (e.used && e.root) e.root.destroy();
+  for (size_t i = 1; i < records_.size(); ++i) {
+    if (live_[i] != 0 && records_[i].root) records_[i].root.destroy();
   }
 }
 
-uint32_t RoutineScheduler::NewEntry() {
+uint32_t RoutineScheduler::NewRecord() {
   if (freeHead_ != 0) {
     const uint32_t index = freeHead_;
-    freeHead_ = At(index).nextFree;
+    freeHead_ = records_[index].nextFree;
     return index;
   }
-  const uint32_t index = entryCount_++;
-  if ((index >> kChunkShift) >= chunks_.size()) chunks_.push_back(std::make_unique<Entry[]>(kChunkSize));
-  return index;
+  records_.emplace_back();
+  live_.push_back(0);
+  return static_cast<uint32_t>(records_.size() - 1);
 }
 
 RoutineId RoutineScheduler::Start(FrameRoutine routine, Component* owner) {
   FrameRoutine::Handle h = routine.Release();
   if (!h) return {};
-  const uint32_t index = NewEntry();
-  Entry& e = At(index);
-  e.root = h;
-  e.state = RoutineState{};
-  e.state.leaf = h;
-  e.owner = owner;
-  e.ownerPtr = owner;
-  e.ownerPrev = 0;
-  e.ownerNext = 0;
+  const uint32_t index = NewRecord();
+  Record& r = records_[index];
+  if (++r.generation == 0) r.generation = 1;
+  live_[index] = r.generation;
+  RoutineState& s = h.promise().own;
+  h.promise().state = &s;
+  s.leaf = h;
+  s.sequence = nextSequence_++;
+  r.root = h;
+  r.state = &s;
+  r.owner = owner;
+  r.ownerPtr = owner;
+  r.ownerPrev = 0;
+  r.ownerNext = 0;
   if (owner) {
-    e.ownerNext = owner->routineHead_;
-    if (e.ownerNext != 0) At(e.ownerNext).ownerPrev = index;
+    r.ownerNext = owner->routineHead_;
+    if (r.ownerNext != 0) records_[r.ownerNext].ownerPrev = index;
     owner->routineHead_ = index;
   }
-  e.sequence = nextSequence_++;
-  e.running = false;
-  e.stopRequested = false;
-  e.used = true;
   ++activeCount_;
-  h.promise().state = &e.state;
-  const RoutineId id{index, e.generation};
-  Resume(index);
+  const RoutineId id{index, r.generation};
+  Resume(index, s);
   // A component marked for destruction resumes nothing after this first step.
   if (owner && owner->IsDestroyed()) Stop(id);
   return id;
 }
 
-void RoutineScheduler::Resume(uint32_t index) {
-  // Entries live in chunks that never move, so `e` stays valid whatever the step starts or stops.
-  Entry& e = At(index);
-  e.state.kind = WaitKind::None;
-  e.running = true;
-  e.state.leaf.resume();
-  e.running = false;
-  if (e.state.finished) {
-    if (e.state.error && errorSink_) {
-      try {
-        std::rethrow_exception(e.state.error);
-      } catch (const std::exception& ex) {
-        ReportError(e, ex.what());
-      } catch (...) {
-        ReportError(e, "unknown exception");
+void RoutineScheduler::Resume(uint32_t index, RoutineState& s) {
+  // `s` is in the routine's root frame, which only Finish destroys, and never while it runs.
+  s.kind = WaitKind::None;
+  s.running = true;
+  s.leaf.resume();
+  s.running = false;
+  if (s.finished) {
+    if (errorSink_) {
+      if (const std::exception_ptr error = FrameRoutine::ErrorOf(records_[index].root)) {
+        try {
+          std::rethrow_exception(error);
+        } catch (const std::exception& ex) {
+          ReportError(index, ex.what());
+        } catch (...) {
+          ReportError(index, "unknown exception");
+        }
       }
     }
     Finish(index);
-  } else if (e.stopRequested) {
-    e.state.kind = WaitKind::None;  // not filed anywhere
+  } else if (s.stopRequested) {
+    s.kind = WaitKind::None;  // not filed anywhere
     Finish(index);
   } else {
-    File(index);
+    File(index, s);
   }
 }
 
-void RoutineScheduler::File(uint32_t index) {
-  Entry& e = At(index);
-  const RoutineState& s = e.state;
-  const Waiting w{index, e.generation, e.sequence};
+void RoutineScheduler::File(uint32_t index, const RoutineState& s) {
+  RoutineState* state = const_cast<RoutineState*>(&s);
+  const uint32_t generation = live_[index];
   switch (s.kind) {
-    case WaitKind::NextFrame: nextFrame_.push_back(w); break;
-    case WaitKind::EndOfFrame: endOfFrame_.push_back(w); break;
-    case WaitKind::Condition: conditions_.push_back(w); break;
+    case WaitKind::NextFrame: nextFrame_.Push(state, index, generation, s.sequence); break;
+    case WaitKind::EndOfFrame: endOfFrame_.Push(state, index, generation, s.sequence); break;
+    case WaitKind::Condition: conditions_.Push(state, index, generation, s.sequence); break;
     case WaitKind::GameSeconds:
     case WaitKind::RealSeconds: {
       double deadline = s.since + s.seconds - kSlack;
       if (std::isnan(deadline)) deadline = std::numeric_limits<double>::infinity();  // never over
-      (s.kind == WaitKind::GameSeconds ? gameTimed_ : realTimed_).Push({deadline, index, e.generation, e.sequence});
+      (s.kind == WaitKind::GameSeconds ? gameTimed_ : realTimed_).Push({deadline, {state, index, generation, s.sequence}});
       break;
     }
     case WaitKind::None: break;  // suspended on no wait of ours: resumed by nothing
   }
 }
 
-void RoutineScheduler::ReportError(Entry& e, const char* what) {
-  if (errorSink_) errorSink_(e.owner.Get(), what);
+void RoutineScheduler::ReportError(uint32_t index, const char* what) {
+  if (errorSink_) errorSink_(records_[index].owner.Get(), what);
 }
 
-void RoutineScheduler::Unlink(Entry& e, uint32_t index) {
-  Component* owner = e.ownerPtr;
+void RoutineScheduler::Unlink(uint32_t index) {
+  Record& r = records_[index];
+  Component* owner = r.ownerPtr;
   if (!owner) return;
-  if (e.ownerPrev != 0) {
-    At(e.ownerPrev).ownerNext = e.ownerNext;
+  if (r.ownerPrev != 0) {
+    records_[r.ownerPrev].ownerNext = r.ownerNext;
   } else if (owner->routineHead_ == index) {
-    owner->routineHead_ = e.ownerNext;
+    owner->routineHead_ = r.ownerNext;
   }
-  if (e.ownerNext != 0) At(e.ownerNext).ownerPrev = e.ownerPrev;
-  e.ownerPtr = nullptr;
-  e.ownerPrev = 0;
-  e.ownerNext = 0;
+  if (r.ownerNext != 0) records_[r.ownerNext].ownerPrev = r.ownerPrev;
+  r.ownerPtr = nullptr;
+  r.ownerPrev = 0;
+  r.ownerNext = 0;
 }
 
 void RoutineScheduler::Finish(uint32_t index) {
-  Entry& e = At(index);
-  if (!e.used) return;
-  if (e.running) {
-    e.stopRequested = true;  // ends at its next wait
+  if (live_[index] == 0) return;
+  Record& r = records_[index];
+  RoutineState& s = *r.state;
+  if (s.running) {
+    s.stopRequested = true;  // ends at its next wait
     return;
   }
-  Unlink(e, index);
+  Unlink(index);
   // Its item in a list stays behind, stale; heaps count theirs to know when to sweep.
-  if (e.state.kind == WaitKind::GameSeconds) {
+  if (s.kind == WaitKind::GameSeconds) {
     ++gameTimed_.stale;
     SweepIfStale(gameTimed_);
-  } else if (e.state.kind == WaitKind::RealSeconds) {
+  } else if (s.kind == WaitKind::RealSeconds) {
     ++realTimed_.stale;
     SweepIfStale(realTimed_);
   }
-  Drop(e);
-  e.nextFree = freeHead_;
+  const FrameRoutine::Handle root = r.root;
+  r.root = {};
+  r.state = nullptr;
+  r.owner.Reset();
+  r.nextFree = freeHead_;
   freeHead_ = index;
-}
-
-void RoutineScheduler::Drop(Entry& e) {
-  FrameRoutine::Handle root = e.root;
-  e.root = {};
-  e.used = false;
-  e.state.kind = WaitKind::None;
-  e.owner.Reset();
-  if (++e.generation == 0) e.generation = 1;
+  live_[index] = 0;
   --activeCount_;
-  if (root) root.destroy();  // destroys awaited children too: they are locals of the root's frame
+  // Destroys awaited children too: they are locals of the root's frame. Last, as the locals'
+  // destructors may start or stop routines.
+  root.destroy();
 }
 
 void RoutineScheduler::SweepIfStale(TimedHeap& heap) {
-  if (heap.stale < 64 || heap.stale * 2 < heap.items.size()) return;
-  std::erase_if(heap.items, [this](const Timed& t) { return !Live(t.index, t.generation); });
-  std::make_heap(heap.items.begin(), heap.items.end(),
-                 [](const Timed& a, const Timed& b) { return Later(a.deadline, b.deadline); });
+  if (heap.stale < kSweepAt || heap.stale * 2 < heap.items.size()) return;
+  std::erase_if(heap.items, [this](const Timed& t) { return !Live(t.wait.index, t.wait.generation); });
+  std::make_heap(heap.items.begin(), heap.items.end(), LaterDeadline<Timed>);
   heap.stale = 0;
 }
 
 void RoutineScheduler::Stop(RoutineId id) {
-  if (id.index == 0 || id.index >= entryCount_) return;
-  Entry& e = At(id.index);
-  if (!e.used || e.generation != id.generation) return;
-  Unlink(e, id.index);
+  if (id.index == 0 || id.index >= records_.size() || !Live(id.index, id.generation)) return;
+  Unlink(id.index);
   Finish(id.index);
 }
 
@@ -196,29 +205,26 @@ void RoutineScheduler::StopAllOf(Component* owner) {
   if (!owner) return;
   // Always the head: ending one routine may end or start others of the same owner.
   while (const uint32_t index = owner->routineHead_) {
-    Entry& e = At(index);
-    Unlink(e, index);
+    Unlink(index);
     Finish(index);
   }
 }
 
 bool RoutineScheduler::IsRunning(RoutineId id) const {
-  if (id.index == 0 || id.index >= entryCount_) return false;
-  const Entry& e = At(id.index);
-  return e.used && e.generation == id.generation && !e.stopRequested;
+  if (id.index == 0 || id.index >= records_.size() || !Live(id.index, id.generation)) return false;
+  return !records_[id.index].state->stopRequested;
 }
 
 void RoutineScheduler::GatherTimed(TimedHeap& heap, double now, uint64_t frame) {
   while (!heap.items.empty() && heap.items.front().deadline <= now + kDeadlineMargin) {
     const Timed t = heap.Pop();
-    const Entry* e = Live(t.index, t.generation);
-    if (!e) {
+    if (!Live(t.wait.index, t.wait.generation)) {
       if (heap.stale > 0) --heap.stale;
       continue;
     }
-    const RoutineState& s = e->state;
+    const RoutineState& s = *t.wait.state;
     if (frame > s.frame && now - s.since >= s.seconds - kSlack) {
-      due_.push_back({t.index, t.generation, t.sequence});
+      timedDue_.Push(t.wait);
     } else {
       notYet_.push_back(t);  // begun this frame, or over only by the rounding of the deadline
     }
@@ -227,76 +233,97 @@ void RoutineScheduler::GatherTimed(TimedHeap& heap, double now, uint64_t frame) 
   notYet_.clear();
 }
 
-void RoutineScheduler::SortBySequence(std::vector<Waiting>& list) {
-  const auto earlier = [](const Waiting& a, const Waiting& b) { return a.sequence < b.sequence; };
-  if (!std::is_sorted(list.begin(), list.end(), earlier)) std::sort(list.begin(), list.end(), earlier);
-}
-
 void RoutineScheduler::ResumeTimed(double gameTime, double realTime, uint64_t frame) {
-  // Waits begun in this pass go to the fresh lists: over in a later frame.
-  due_.clear();
-  draining_.swap(nextFrame_);
-  for (const Waiting& w : draining_) {
-    const Entry* e = Live(w.index, w.generation);
-    if (!e) continue;
-    if (frame > e->state.frame) {
-      due_.push_back(w);
-    } else {
-      nextFrame_.push_back(w);  // begun earlier in this frame
-    }
-  }
-  draining_.clear();
+  // Waits begun during this pass go to the fresh lists: over in a later frame.
+  std::swap(draining_, nextFrame_);
+  std::swap(checking_, conditions_);
   GatherTimed(gameTimed_, gameTime, frame);
   GatherTimed(realTimed_, realTime, frame);
-  SortBySequence(due_);
-  checking_.swap(conditions_);
-  SortBySequence(checking_);
+  draining_.SortIfNeeded();
+  timedDue_.SortIfNeeded();
+  checking_.SortIfNeeded();
 
-  // In start order across both: a condition sees what earlier routines did in this pass.
-  size_t d = 0;
+  // The three sources in start order: a condition sees what earlier routines did in this pass.
+  const std::vector<Waiting>& next = draining_.items;
+  const std::vector<Waiting>& timed = timedDue_.items;
+  const std::vector<Waiting>& checks = checking_.items;
+  size_t n = 0;
+  size_t t = 0;
   size_t c = 0;
-  while (d < due_.size() || c < checking_.size()) {
-    const bool takeDue = c == checking_.size() || (d < due_.size() && due_[d].sequence < checking_[c].sequence);
-    if (takeDue) {
-      const Waiting w = due_[d++];
-      if (Entry* e = Live(w.index, w.generation); e && !e->running) Resume(w.index);
-      continue;
+  if (timed.empty() && checks.empty()) {
+    // Only waits for the next frame: the common frame, in one plain pass.
+    for (const Waiting& w : next) {
+      if (!Live(w.index, w.generation) || w.state->running) continue;
+      if (frame <= w.state->frame) {
+        nextFrame_.Push(w);
+        continue;
+      }
+      Resume(w.index, *w.state);
     }
-    const Waiting w = checking_[c++];
-    Entry* e = Live(w.index, w.generation);
-    if (!e) continue;
-    if (e->running || frame <= e->state.frame) {
-      conditions_.push_back(w);
-      continue;
-    }
-    bool over = false;
-    try {
-      over = e->state.condition(e->state.conditionContext);
-    } catch (const std::exception& ex) {
-      ReportError(*e, ex.what());
-      e->state.kind = WaitKind::None;
-      Finish(w.index);
-      continue;
-    }
-    if (over) {
-      Resume(w.index);
+    n = next.size();
+  }
+  for (;;) {
+    int source = -1;
+    uint32_t first = 0;
+    const auto consider = [&](int id, const std::vector<Waiting>& list, size_t at) {
+      if (at < list.size() && (source < 0 || Before(list[at].sequence, first))) {
+        source = id;
+        first = list[at].sequence;
+      }
+    };
+    consider(0, next, n);
+    consider(1, timed, t);
+    consider(2, checks, c);
+    if (source < 0) break;
+
+    if (source == 0) {
+      const Waiting w = next[n++];
+      if (!Live(w.index, w.generation) || w.state->running) continue;  // stopped since it began waiting
+      if (frame <= w.state->frame) {
+        nextFrame_.Push(w);  // begun earlier in this frame
+        continue;
+      }
+      Resume(w.index, *w.state);
+    } else if (source == 1) {
+      const Waiting w = timed[t++];
+      if (Live(w.index, w.generation) && !w.state->running) Resume(w.index, *w.state);
     } else {
-      conditions_.push_back(w);
+      const Waiting w = checks[c++];
+      if (!Live(w.index, w.generation)) continue;
+      RoutineState& s = *w.state;
+      if (s.running || frame <= s.frame) {
+        conditions_.Push(w);
+        continue;
+      }
+      bool over = false;
+      try {
+        over = s.condition(s.conditionContext);
+      } catch (const std::exception& ex) {
+        ReportError(w.index, ex.what());
+        s.kind = WaitKind::None;
+        Finish(w.index);
+        continue;
+      }
+      if (over) {
+        Resume(w.index, s);
+      } else {
+        conditions_.Push(w);
+      }
     }
   }
-  due_.clear();
-  checking_.clear();
+  draining_.Clear();
+  timedDue_.Clear();
+  checking_.Clear();
 }
 
 void RoutineScheduler::ResumeEndOfFrame() {
   // A wait for the end of the frame begun during this pass goes to the fresh list: next frame.
-  draining_.swap(endOfFrame_);
-  SortBySequence(draining_);
-  for (size_t k = 0; k < draining_.size(); ++k) {
-    const Waiting w = draining_[k];
-    if (Entry* e = Live(w.index, w.generation); e && !e->running) Resume(w.index);
+  std::swap(draining_, endOfFrame_);
+  draining_.SortIfNeeded();
+  for (const Waiting& w : draining_.items) {
+    if (Live(w.index, w.generation) && !w.state->running) Resume(w.index, *w.state);
   }
-  draining_.clear();
+  draining_.Clear();
 }
 
 }  // namespace engine

@@ -7,6 +7,7 @@
 // next frame and end of frame in lists drained each pass, timed waits in min-heaps by deadline,
 // conditions in a list checked once per frame. Routines due in one pass resume in start order.
 // List items carry the routine's generation, so a stopped routine's item is skipped, never resumed.
+// A resume touches the list item, one word of the generations and the routine's own frame.
 
 #include <cstdint>
 #include <functional>
@@ -48,30 +49,49 @@ class RoutineScheduler {
   size_t ActiveCount() const { return activeCount_; }
 
  private:
-  struct Entry {
+  // The scheduler's record of a routine; its wait state lives in the routine's own frame.
+  struct Record {
     FrameRoutine::Handle root;
-    RoutineState state;
+    RoutineState* state = nullptr;
     Ref<Component> owner;
     Component* ownerPtr = nullptr;
-    uint32_t ownerPrev = 0;  // the owner's routines, a list threaded through the entries
+    uint32_t ownerPrev = 0;  // the owner's routines, a list threaded through the records
     uint32_t ownerNext = 0;
-    uint64_t sequence = 0;   // start order
-    uint32_t generation = 1;
     uint32_t nextFree = 0;
-    bool running = false;
-    bool stopRequested = false;
-    bool used = false;
+    uint32_t generation = 0;  // of the routine there now, or of the last one
   };
+  // An item of a wait list: the state to resume without looking at the record, and the generation
+  // that tells whether the routine still runs.
   struct Waiting {
+    RoutineState* state;
     uint32_t index;
     uint32_t generation;
-    uint64_t sequence;
+    uint32_t sequence;
+  };
+  // A list of waits of one kind; knows whether it is still in start order.
+  struct WaitList {
+    std::vector<Waiting> items;
+    bool sorted = true;
+    void Push(const Waiting& w) { Push(w.state, w.index, w.generation, w.sequence); }
+    // Written field by field into place: a whole item built on the stack and copied stalls the
+    // store forwarding of every push.
+    void Push(RoutineState* state, uint32_t index, uint32_t generation, uint32_t sequence) {
+      if (!items.empty() && Before(sequence, items.back().sequence)) sorted = false;
+      Waiting& w = items.emplace_back();
+      w.state = state;
+      w.index = index;
+      w.generation = generation;
+      w.sequence = sequence;
+    }
+    void Clear() {
+      items.clear();
+      sorted = true;
+    }
+    void SortIfNeeded();
   };
   struct Timed {
     double deadline;  // clock reading from which the wait may be over (the exact test decides)
-    uint32_t index;
-    uint32_t generation;
-    uint64_t sequence;
+    Waiting wait;
   };
   // A min-heap of timed waits on one clock; stale items (stopped routines) are counted and swept
   // when they would make up most of it.
@@ -82,41 +102,34 @@ class RoutineScheduler {
     Timed Pop();
   };
 
-  static constexpr uint32_t kChunkShift = 8;
-  static constexpr uint32_t kChunkSize = 1u << kChunkShift;
+  // Sequences wrap around; live routines span far less than half their range.
+  static bool Before(uint32_t a, uint32_t b) { return static_cast<int32_t>(a - b) < 0; }
 
-  Entry& At(uint32_t index) { return chunks_[index >> kChunkShift][index & (kChunkSize - 1)]; }
-  const Entry& At(uint32_t index) const { return chunks_[index >> kChunkShift][index & (kChunkSize - 1)]; }
-  Entry* Live(uint32_t index, uint32_t generation) {
-    Entry& e = At(index);
-    return e.used && e.generation == generation ? &e : nullptr;
-  }
-  uint32_t NewEntry();
-  void Resume(uint32_t index);
-  void File(uint32_t index);
+  bool Live(uint32_t index, uint32_t generation) const { return live_[index] == generation; }
+  uint32_t NewRecord();
+  void Resume(uint32_t index, RoutineState& s);
+  void File(uint32_t index, const RoutineState& s);
   void Finish(uint32_t index);
-  void Unlink(Entry& e, uint32_t index);
-  void Drop(Entry& e);
-  void ReportError(Entry& e, const char* what);
+  void Unlink(uint32_t index);
+  void ReportError(uint32_t index, const char* what);
   void GatherTimed(TimedHeap& heap, double now, uint64_t frame);
-  static void SortBySequence(std::vector<Waiting>& list);
   void SweepIfStale(TimedHeap& heap);
 
-  std::vector<std::unique_ptr<Entry[]>> chunks_;  // stable addresses: promises point at their state
-  uint32_t entryCount_ = 1;                       // index 0 unused
+  std::vector<Record> records_;   // index 0 unused
+  std::vector<uint32_t> live_;    // per record: the running routine's generation, 0 when free
   uint32_t freeHead_ = 0;
   size_t activeCount_ = 0;
-  uint64_t nextSequence_ = 0;
+  uint32_t nextSequence_ = 0;
 
-  std::vector<Waiting> nextFrame_;
-  std::vector<Waiting> endOfFrame_;
-  std::vector<Waiting> conditions_;
+  WaitList nextFrame_;
+  WaitList endOfFrame_;
+  WaitList conditions_;
   TimedHeap gameTimed_;
   TimedHeap realTimed_;
   // Scratch of a pass, kept for its capacity.
-  std::vector<Waiting> due_;
-  std::vector<Waiting> draining_;
-  std::vector<Waiting> checking_;
+  WaitList draining_;
+  WaitList checking_;
+  WaitList timedDue_;
   std::vector<Timed> notYet_;
 
   ErrorSink errorSink_;
