@@ -7,6 +7,7 @@
 #include "engine/navigation/NavigationSystem.h"
 #include "engine/physics/components/Physics.h"
 #include "engine/ui/UiSystem.h"
+#include "game/LevelManager.h"
 
 namespace app {
 
@@ -47,8 +48,7 @@ void RunHooks::OnSceneLoad(std::function<void(const engine::SceneInfo&, bool, co
 }
 
 std::string StartLevelFromProgress(engine::Engine& engine) {
-  const int stored = engine::CurrentSettings().GetInt("Game_Level_Pref", 0);
-  const int level = stored == 0 ? 1 : stored;
+  const int level = LevelManager::ReadStoredLevel(LevelManager::kSceneLevelKey);
   const std::string name = "Level" + std::to_string(level);
   return engine.Scenes().HasScene(name) ? name : std::string("Level1");
 }

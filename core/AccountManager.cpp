@@ -1,5 +1,6 @@
 #include "core/AccountManager.h"
 
+#include <cmath>
 #include <utility>
 
 #include "engine/core/Engine.h"
@@ -23,6 +24,7 @@ AccountManager::AccountManager(const AccountManager& other)
 void AccountManager::OnCreate() { Initialization(); }
 
 void AccountManager::Initialization() {
+  created_ = true;
   switch (instanceBehaviour) {
     case CoreEnums::InstanceBehaviour::Singleton:
       engine::single_instance::FirstWinsAndSurvives(Instance, *this);
@@ -54,6 +56,12 @@ const CurrencyType* AccountManager::Account(AccountManagerCurrencyEnum currency)
 
 CurrencyType* AccountManager::AccountOrLog(AccountManagerCurrencyEnum currency) const {
   if (const CurrencyType* account = Account(currency)) return const_cast<CurrencyType*>(account);
+  if (!created_) {
+    // An object that was never active has not built its accounts yet; no index is valid then.
+    engine::Log::Error("AccountManager on '" + Object().Name() +
+                       "' is not created yet (its object was never active): it has no accounts");
+    return nullptr;
+  }
   engine::Log::Error("Invalid currency index : " + std::to_string(static_cast<int>(currency)));
   return nullptr;
 }
@@ -68,11 +76,34 @@ const AccountManagerSettings::CurrecnyInfo& AccountManager::InfoFor(AccountManag
   return settings->listOfCurrencyInfos[static_cast<size_t>(index)];
 }
 
-bool AccountManager::CanWalk() const { return IsActiveAndEnabled() && !paused_ && !quitting_; }
+bool AccountManager::CanWalk() const {
+  return IsActiveAndEnabled() && !paused_ && !quitting_ && !GetEngine().ApplicationPaused();
+}
+
+namespace {
+
+// NaN or an infinity, once stored, survives every later change of the balance.
+// change: what the amount does to the balance (its negation for a deduction).
+bool AcceptableChange(const char* operation, double amount, double change, const CurrencyType& account) {
+  if (!std::isfinite(amount)) {
+    engine::Log::Error(std::string(operation) + " refused: the amount " + std::to_string(amount) +
+                       " is not a finite number");
+    return false;
+  }
+  if (!std::isfinite(account.TargetedAccountBalance() + change)) {
+    engine::Log::Error(std::string(operation) + " refused: the balance would leave the range of numbers");
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
 
 void AccountManager::AddBalance(double amount, AccountManagerCurrencyEnum currency) {
   CurrencyType* account = AccountOrLog(currency);
-  if (!account || !account->SetNewTargetForAccountBalance(amount)) return;
+  if (!account || !account->EnsureTargetKnown()) return;
+  if (!AcceptableChange("AddBalance", amount, amount, *account)) return;
+  if (!account->SetNewTargetForAccountBalance(amount)) return;
   if (!CanWalk()) {
     account->CompleteAtOnce();
     return;
@@ -86,6 +117,7 @@ void AccountManager::AddBalance(double amount, AccountManagerCurrencyEnum curren
 bool AccountManager::DeductBalance(double amount, AccountManagerCurrencyEnum currency) {
   CurrencyType* account = AccountOrLog(currency);
   if (!account || !account->EnsureTargetKnown()) return false;
+  if (!AcceptableChange("DeductBalance", amount, -amount, *account)) return false;
   // The target, not the stored balance, which lags behind a running walk: a deduction right after a
   // pending one must not take the account below zero.
   if (!(account->TargetedAccountBalance() - amount >= 0.0)) {
@@ -142,7 +174,14 @@ void AccountManager::CompleteRunningWalks() {
   }
 }
 
-void AccountManager::OnEnable() { paused_ = false; }
+void AccountManager::StopAllRoutines() {
+  CompleteRunningWalks();
+  Component::StopAllRoutines();
+}
+
+// Taken from the application: a manager inactive at the resume never heard it, and one enabled
+// during a pause must not walk until it ends.
+void AccountManager::OnEnable() { paused_ = GetEngine().ApplicationPaused(); }
 
 void AccountManager::OnDisable() { CompleteRunningWalks(); }
 

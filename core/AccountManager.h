@@ -37,10 +37,13 @@ class AccountManager : public engine::ComponentOf<AccountManager> {
   // A clone takes the editor fields; its accounts are built when it is created.
   AccountManager(const AccountManager& other);
 
-  // Moves the account's target by amount (0 included) and starts its walk if none runs.
+  // Moves the account's target by amount (0 included) and starts its walk if none runs. An amount
+  // that is not a finite number, or that would take the balance out of the number range, is
+  // refused with an error line: the account would keep it for good.
   void AddBalance(double amount, AccountManagerCurrencyEnum currency = AccountManagerCurrencyEnum::DEFAULT);
   // Deducts when the balance the account is heading to covers amount (reaching 0 is allowed);
-  // otherwise logs the error "Insufficient Balance!!" and changes nothing.
+  // otherwise logs the error "Insufficient Balance!!" and changes nothing. Refuses what AddBalance
+  // refuses.
   bool DeductBalance(double amount, AccountManagerCurrencyEnum currency = AccountManagerCurrencyEnum::DEFAULT);
 
   // Subscribe, then fire the whole event with (stored balance, VALUE_UNCHANGED): listeners already
@@ -61,6 +64,10 @@ class AccountManager : public engine::ComponentOf<AccountManager> {
   // Read-only view for tools and tests; null for an invalid currency (not logged).
   const CurrencyType* Account(AccountManagerCurrencyEnum currency) const;
 
+  // Running walks store their targets at once before the routines stop, as when the manager is
+  // disabled: a walk stopped halfway would otherwise keep its flag and hold back later changes.
+  void StopAllRoutines();
+
   void OnCreate() override;
   void OnEnable() override;
   void OnDisable() override;
@@ -69,7 +76,8 @@ class AccountManager : public engine::ComponentOf<AccountManager> {
   void OnApplicationQuit() override;
 
  private:
-  // The account, or null after logging "Invalid currency index : <n>".
+  // The account, or null after logging "Invalid currency index : <n>" (or, before the manager was
+  // ever created, that it is not created yet).
   CurrencyType* AccountOrLog(AccountManagerCurrencyEnum currency) const;
   const AccountManagerSettings::CurrecnyInfo& InfoFor(AccountManagerCurrencyEnum currency) const;
   bool CanWalk() const;
@@ -78,6 +86,7 @@ class AccountManager : public engine::ComponentOf<AccountManager> {
   static void FireRegistration(CurrencyType& account, engine::CallbackList<double, State>& event);
 
   std::vector<std::unique_ptr<CurrencyType>> currencyTypes;
+  bool created_ = false;
   bool paused_ = false;
   bool quitting_ = false;
 };

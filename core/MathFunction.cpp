@@ -29,6 +29,9 @@ std::string NonFiniteText(double amount) {
 }
 
 std::string FormatWithSuffix(double amount, int decimals, bool leadingZero) {
+  // +Infinity reaches the top row like any large amount and keeps its suffix; NaN and -Infinity
+  // reach none.
+  if (amount == std::numeric_limits<double>::infinity()) return NonFiniteText(amount) + kSuffixes[0].suffix;
   if (!std::isfinite(amount)) return NonFiniteText(amount);
   const DecimalNumber value = DecimalNumber::FromDouble(amount);
   for (const MagnitudeSuffix& row : kSuffixes) {

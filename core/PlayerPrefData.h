@@ -48,6 +48,12 @@ class PlayerPrefData : public BaseDataClass<T> {
     if (!this->AssigningDataType(value)) return;
     if constexpr (SavedDataKind<T>) {
       using Coding = SavedDataEncoding<T>;
+      if constexpr (requires { Coding::Encodable(value); }) {
+        if (!Coding::Encodable(value)) {
+          engine::Log::Error("Saved data '" + this->_key + "' refused: the date lies outside the years -32767 to 32767");
+          return;
+        }
+      }
       const typename Coding::Stored stored = Coding::Encode(std::move(value));
       Write(stored);
       Result<T> written = Coding::Decode(stored);

@@ -10,6 +10,8 @@
 #include <iterator>
 #include <system_error>
 
+#include "engine/app/Application.h"
+#include "engine/core/Engine.h"
 #include "engine/log/Log.h"
 
 namespace com::orvane::core {
@@ -35,9 +37,42 @@ bool LeavesFolder(std::string_view part) {
 
 std::string ErrnoText(int error) { return std::error_code(error, std::generic_category()).message(); }
 
-std::filesystem::path TargetFolder() {
+// The folder set by hand, else the running application's data folder (empty when it keeps its
+// settings in memory, and then nothing is saved either).
+DataFolderSetting CurrentSetting() {
   const DataFolderSetting& s = Setting();
+  if (!s.folder.empty()) return s;
+  if (const engine::Engine* e = engine::Engine::Current()) {
+    if (const engine::Application* app = engine::Application::Of(*e)) return {app->DataFolder(), false};
+  }
+  return {};
+}
+
+std::filesystem::path TargetFolder() {
+  const DataFolderSetting s = CurrentSetting();
   return s.insideEditor ? s.folder / kEditorSubfolder : s.folder;
+}
+
+// A save cut short between its temporary file and the rename leaves ".<name>.XXXXXX" behind; the
+// next save of that name removes them.
+void RemoveStaleTemporaries(const std::filesystem::path& path) {
+  const std::string prefix = "." + path.filename().string() + ".";
+  std::error_code ec;
+  for (const auto& entry : std::filesystem::directory_iterator(path.parent_path(), ec)) {
+    const std::string name = entry.path().filename().string();
+    if (name.size() == prefix.size() + 6 && name.starts_with(prefix) && entry.is_regular_file(ec)) {
+      std::filesystem::remove(entry.path(), ec);
+    }
+  }
+}
+
+// The mode a replaced file had, or what a newly created file gets (0666 less the umask).
+mode_t ModeForSavedFile(const std::filesystem::path& path) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) return st.st_mode & 07777;
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  return 0666 & ~mask;
 }
 
 }  // namespace
@@ -47,7 +82,7 @@ void SaveLoadOperation::SetDataFolder(std::filesystem::path folder, bool insideE
 }
 
 Result<std::filesystem::path> SaveLoadOperation::FilePath(std::string_view fileName, std::string_view extension) {
-  if (Setting().folder.empty()) {
+  if (CurrentSetting().folder.empty()) {
     const std::string message = "No data folder for saved files";
     engine::Log::Error(message);
     return Result<std::filesystem::path>::Failure(message);
@@ -70,7 +105,7 @@ Result<std::filesystem::path> SaveLoadOperation::PrepareSavePath(std::string_vie
                                                                  std::string_view extension) {
   Result<std::filesystem::path> path = FilePath(fileName, extension);
   if (!path) return path;
-  if (Setting().insideEditor) {
+  if (CurrentSetting().insideEditor) {
     std::error_code ec;
     std::filesystem::create_directories(TargetFolder(), ec);
     if (ec) {
@@ -84,6 +119,8 @@ Result<std::filesystem::path> SaveLoadOperation::PrepareSavePath(std::string_vie
 Status SaveLoadOperation::WriteFileAtomically(const std::filesystem::path& path,
                                               const std::vector<std::uint8_t>& bytes) {
   const std::filesystem::path folder = path.parent_path();
+  RemoveStaleTemporaries(path);
+  const mode_t mode = ModeForSavedFile(path);
   // mkstemp never opens an existing file, so the temporary name cannot clobber a saved file.
   std::string tempName = (folder / ("." + path.filename().string() + ".XXXXXX")).string();
   const int fd = ::mkstemp(tempName.data());
@@ -104,6 +141,12 @@ Status SaveLoadOperation::WriteFileAtomically(const std::filesystem::path& path,
       return fail("cannot write", error);
     }
     done += static_cast<std::size_t>(n);
+  }
+  // mkstemp makes the file 0600; the saved file keeps the mode it had.
+  if (::fchmod(fd, mode) != 0) {
+    const int error = errno;
+    ::close(fd);
+    return fail("cannot set the mode of", error);
   }
   if (::fsync(fd) != 0) {
     const int error = errno;

@@ -3,7 +3,7 @@
 // and nothing else, in CBOR (a self-describing binary form); a type takes part through a
 // to_json/from_json pair found by nlohmann's lookup (or any type nlohmann converts already).
 //
-// Where files go is set once with SetDataFolder (the engine's application will set it at start):
+// Where files go: the folder set with SetDataFolder, else the running application's data folder:
 //   device:  <data folder>/<fileName>.<extension>
 //   editor:  <asset data folder>/_BinaryFormatedData/<fileName>.<extension>
 // A name or extension that is empty, "." or "..", or holds '/', '\\', ':' or NUL could leave that
@@ -36,12 +36,15 @@ class SaveLoadOperation {
 
   // On the device, folder is the persistent data folder and must exist. Inside the editor it is
   // the project's asset data folder, and "_BinaryFormatedData" under it is created by the first
-  // save. Until a folder is set, every save and load is refused.
+  // save. An empty folder goes back to the running application's data folder; with neither (or an
+  // application that keeps its settings in memory) every save and load is refused.
   static void SetDataFolder(std::filesystem::path folder, bool insideEditor = false);
 
   // Logs "SavedFile : " and the path, then replaces the file with data as a whole: the bytes go to
   // a temporary file in the same folder, are flushed to disk and renamed over the old file, so a
-  // crash leaves either the old file or the new one. OnDataSaved runs after the rename. A failure
+  // crash leaves either the old file or the new one; the replaced file's mode is kept, and
+  // temporaries left by an earlier save of that name cut short are removed. OnDataSaved runs after
+  // the rename. A failure
   // (refused name, data that does not serialise, a write error) is returned and OnDataSaved is not
   // called.
   template <class T>

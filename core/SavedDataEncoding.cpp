@@ -78,6 +78,13 @@ Result<double> SavedDataEncoding<double>::Decode(std::string_view stored) {
   return Result<double>::Success(value);
 }
 
+bool SavedDataEncoding<DateTime>::Encodable(DateTime value) {
+  using namespace std::chrono;
+  const DateTime first = local_days{year::min() / January / 1};
+  const DateTime afterLast = local_days{year::max() / December / 31} + days{1};
+  return value >= first && value < afterLast;
+}
+
 std::string SavedDataEncoding<DateTime>::Encode(DateTime value) {
   using namespace std::chrono;
   const local_days day = floor<days>(value);

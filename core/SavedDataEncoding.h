@@ -91,6 +91,9 @@ template <>
 struct SavedDataEncoding<DateTime> {
   using Stored = std::string;
   static Stored Absent() { return "1/1/2020 00:00:00"; }
+  // Whether the value's year lies in the calendar's -32767..32767; Encode of any other value would
+  // wrap the year and write a different date, so the caller refuses it.
+  static bool Encodable(DateTime value);
   static Stored Encode(DateTime value);
   // Month, day and hour take one or two digits, minutes and seconds two, the fraction one to six;
   // the date must exist and the time lie in 00:00:00 to 23:59:59.999999.

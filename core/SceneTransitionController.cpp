@@ -26,10 +26,9 @@ namespace {
 constexpr double kBarStepSeconds = 0.001;
 constexpr double kPollSeconds = 0.033;
 constexpr float kReadyProgress = 0.9f;
-
-void LogLoadFailure(const std::string& sceneName, const std::string& reason) {
-  engine::Log::Error("Scene transition failed to load scene : " + sceneName + " : " + reason);
-}
+// Slower than this the bar takes minutes to fill, and below about 3e-6 float steps stop moving it
+// before 0.99, so the load would never end and every later one would be refused.
+constexpr float kMinimumBarSpeed = 0.001f;
 
 engine::FrameRoutine LoadSequence(engine::Engine& engine, std::string sceneName,
                                   engine::Callback<float> OnUpdatingProgression, engine::Callback<> OnSceneLoaded,
@@ -41,17 +40,13 @@ engine::FrameRoutine LoadSequence(engine::Engine& engine, std::string sceneName,
   float bar = 0.0f;
 
   const std::shared_ptr<engine::SceneLoadOperation> load = engine.Scenes().LoadSceneAsync(sceneName, loadSceneMode);
-  if (!load) {
-    LogLoadFailure(sceneName, "no scene of that name");
-    co_return;
-  }
+  // A load that cannot start or fails is logged once, by the scene manager, with the scene and
+  // the reason; the sequence just ends.
+  if (!load) co_return;
   load->SetAllowSceneActivation(false);
 
   while (bar <= 0.99f) {
-    if (load->Failed()) {
-      LogLoadFailure(sceneName, load->Error());
-      co_return;
-    }
+    if (load->Failed()) co_return;
     const float target = std::clamp(load->Progress(), 0.0f, kReadyProgress) / kReadyProgress;
     bar = bar + (target - bar) * speed;
     OnUpdatingProgression(bar);
@@ -60,10 +55,7 @@ engine::FrameRoutine LoadSequence(engine::Engine& engine, std::string sceneName,
   OnUpdatingProgression(1.0f);
 
   while (load->Progress() < kReadyProgress) {
-    if (load->Failed()) {
-      LogLoadFailure(sceneName, load->Error());
-      co_return;
-    }
+    if (load->Failed()) co_return;
     co_await engine::WaitRealSeconds{kPollSeconds};
   }
 
@@ -88,9 +80,14 @@ void SceneTransitionController::LoadScene(const std::string& sceneName, engine::
     return;
   }
   // Also refuses NaN.
-  if (!(animationSpeedForLoadingBar > 0.0f)) {
+  if (!(animationSpeedForLoadingBar >= kMinimumBarSpeed)) {
     engine::Log::Error("Scene transition refused scene : " + sceneName +
-                       " : the loading bar speed must be above 0, or the bar never fills");
+                       " : the loading bar speed must be at least 0.001, or the bar never fills");
+    return;
+  }
+  if (!std::isfinite(initalDelayToInvokeOnSceneLoaded)) {
+    engine::Log::Error("Scene transition refused scene : " + sceneName +
+                       " : the delay must be a finite number of seconds, or the load never ends");
     return;
   }
   engine::Engine* engine = engine::Engine::Current();

@@ -22,9 +22,9 @@ class SceneTransitionController {
   // by animationSpeedForLoadingBar (clamped to 1) of the distance left to the load's progress; the
   // bar is reported as exactly 1 before the scene activates. OnSceneLoaded runs
   // initalDelayToInvokeOnSceneLoaded real seconds (whole milliseconds, negatives as 0) after the
-  // switch. Refused with an error line: a request while a load runs, a speed not above 0 (the bar
-  // would never fill). A load that cannot start or fails is logged, never calls OnSceneLoaded and
-  // leaves the controller idle again. Absent callbacks, and callbacks whose target was destroyed
+  // switch. Refused with an error line: a request while a load runs, a speed below 0.001 (the bar
+  // would never fill) and a delay that is not a finite number (it would never end). A load that cannot start or fails is logged once (by the scene
+  // manager), never calls OnSceneLoaded and leaves the controller idle again. Absent callbacks, and callbacks whose target was destroyed
   // with the old scene, are skipped.
   static void LoadScene(const std::string& sceneName, engine::Callback<float> OnUpdatingProgression,
                         engine::Callback<> OnSceneLoaded, float animationSpeedForLoadingBar,

@@ -121,20 +121,22 @@ void Asset::DoAnimate(const std::vector<engine::SceneNode*>& listOfTransforms, A
   auto controller = std::make_shared<Controller>(*this, listOfTransforms);
   // Listed before the first step runs: an animation that ends at once takes itself off again.
   _listOfDynamicAnimation.push_back(controller);
-  const double duration = static_cast<double>(durationOfAnimation) * 1000.0;
+  // In float, as the step count is defined: in double, 0.17 s would be 170.0000018 ms and take a
+  // step too many.
+  const float duration = durationOfAnimation * 1000.0f;
   engine->Routines().Start(Animate(engine::Ref<Asset>(this), std::move(controller), duration, std::move(OnAnimationEnd)),
                            nullptr);
 }
 
 engine::FrameRoutine Asset::Animate(engine::Ref<Asset> asset, std::shared_ptr<Controller> controller,
-                                    double durationMilliseconds, AnimationEnd OnAnimationEnd) {
+                                    float durationMilliseconds, AnimationEnd OnAnimationEnd) {
   const ListRelease release{asset, controller.get()};
-  const engine::WaitRealSeconds wait{kStepMilliseconds / 1000.0};
-  double remaining = durationMilliseconds;
-  while (remaining > 0.0) {
+  const engine::WaitRealSeconds wait{static_cast<double>(kStepMilliseconds) / 1000.0};
+  float remaining = durationMilliseconds;
+  while (remaining > 0.0f) {
     const Asset* a = asset.Get();
     if (!a || controller->IsAnyOfTransformIsDestroyed()) co_return;
-    a->ApplyStep(*controller, static_cast<float>(1.0 - remaining / durationMilliseconds));
+    a->ApplyStep(*controller, 1.0f - remaining / durationMilliseconds);
     co_await wait;
     remaining -= kStepMilliseconds;
   }

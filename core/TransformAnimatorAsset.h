@@ -34,7 +34,7 @@ class TransformAnimatorAsset : public engine::DataAsset {
   static constexpr float kMinDuration = 0.1f;
   static constexpr float kMaxDuration = 5.0f;
   // Milliseconds between two steps; the schedule counts this down, whatever the measured time.
-  static constexpr double kStepMilliseconds = 17.0;
+  static constexpr float kStepMilliseconds = 17.0f;
 
   // One running animation: its nodes and where each started.
   class ControllerForDynamicAnimation {
@@ -126,7 +126,7 @@ class TransformAnimatorAsset : public engine::DataAsset {
   void ApplyFinalStep(const Controller& controller) const;
 
   static engine::FrameRoutine Animate(engine::Ref<TransformAnimatorAsset> asset, std::shared_ptr<Controller> controller,
-                                      double durationMilliseconds, AnimationEnd OnAnimationEnd);
+                                      float durationMilliseconds, AnimationEnd OnAnimationEnd);
 
   std::vector<std::shared_ptr<Controller>> _listOfDynamicAnimation;
 };

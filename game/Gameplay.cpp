@@ -27,6 +27,14 @@ PellKitManager* Analytics(const char* what) {
   return analytics;
 }
 
+// The level count reported with each event comes from the kept LevelManager; without it the event
+// is not sent either, and the log says so the same way.
+LevelManager* Levels(const char* what) {
+  LevelManager* levels = LevelManager::Instance();
+  if (!levels) engine::Log::Warning(std::string("Gameplay: no LevelManager, ") + what + " not reported");
+  return levels;
+}
+
 }  // namespace
 
 void Gameplay::OnCreate() { engine::single_instance::FirstWinsForScene(Instance, *this); }
@@ -39,7 +47,7 @@ void Gameplay::CoolDownHit() { StartRoutine(CoolDownRoutine()); }
 
 engine::FrameRoutine Gameplay::StartGameRoutine() {
   if (InputSystemForPlayer* look = InputSystemForPlayer::Instance.Get()) look->ActivateTouch();
-  if (LevelManager* levels = LevelManager::Instance()) {
+  if (LevelManager* levels = Levels("level start")) {
     const int count = levels->GetCurrentLevelTEMP();
     if (PellKitManager* analytics = Analytics("level start")) analytics->LevelStarted(count);
   }
@@ -56,6 +64,9 @@ engine::FrameRoutine Gameplay::StartGameRoutine() {
     } else {
       isTutGoing = true;
       tut->SetActive(true);
+      if (!variableJoystick) {
+        engine::Log::Warning("Gameplay: the tutorial is up but no joystick is bound to end it: punching stays off");
+      }
       // Counts as shown at once, even if the app is closed before the tutorial ends.
       engine::CurrentSettings().SetInt(IS_SHOW_TUT, 1);
     }
@@ -88,7 +99,7 @@ engine::FrameRoutine Gameplay::ChangeDirectionRoutine() {
 }
 
 void Gameplay::LevelComplete() {
-  if (LevelManager* levels = LevelManager::Instance()) {
+  if (LevelManager* levels = Levels("level completion")) {
     const int count = levels->GetCurrentLevelTEMP();
     if (PellKitManager* analytics = Analytics("level completion")) analytics->LevelCompleted(count);
   }
@@ -100,7 +111,7 @@ void Gameplay::GotoNextLevel() {
   LevelManager* levels = LevelManager::Instance();
   if (!levels) return;
   int level = levels->GetCurrentLevel();
-  if (level >= 3) engine::CurrentSettings().DeleteKey("Game_Level_Pref");
+  if (level >= 3) engine::CurrentSettings().DeleteKey(LevelManager::kSceneLevelKey);
   level = levels->GetCurrentLevel();
   // Negative stored levels load nothing; nothing resets them.
   if (level == 1 || level == 2) {

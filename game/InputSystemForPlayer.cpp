@@ -9,13 +9,23 @@
 #include "engine/reflect/TypeRegistry.h"
 #include "game/TouchGM.h"
 
+namespace {
+
+// The node reports 0..360; the angle is taken within half a turn of the range's centre, so a camera
+// pitched up by 5 reads -5 (not 355) in -10..20, and one at yaw 200 stays 200 in 150..250.
+float NearestToRange(float angle, const com::orvane::core::RangeReference& range) {
+  const float centre = 0.5f * (range.Min() + range.Max());
+  return centre + engine::math::WrapAngle180(angle - centre);
+}
+
+}  // namespace
+
 void InputSystemForPlayer::OnCreate() {
   engine::single_instance::FirstWinsForScene(Instance, *this);
   if (engine::SceneNode* camera = cameraTransformReference.Get()) {
     _initialLocalEulerAngle = camera->LocalEulerAngles();
-    // The node reports 0..360; a camera pitched up by 5 must read -5, not 355, before clamping.
-    rotX = engine::math::WrapAngle180(_initialLocalEulerAngle.x);
-    rotY = engine::math::WrapAngle180(_initialLocalEulerAngle.y);
+    rotX = NearestToRange(_initialLocalEulerAngle.x, verticalLookingArea);
+    rotY = NearestToRange(_initialLocalEulerAngle.y, horizontalLookingArea);
   }
 }
 

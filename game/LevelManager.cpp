@@ -1,19 +1,31 @@
 #include "game/LevelManager.h"
 
+#include <algorithm>
+
 #include "engine/app/Application.h"
+#include "engine/log/Log.h"
 #include "engine/object/SceneObject.h"
 #include "engine/object/SingleInstance.h"
 #include "engine/reflect/TypeRegistry.h"
 
 namespace {
 
-// A stored 0 (or no key) is the first level; anything else, negatives included, is taken as it is.
-int ReadLevel(const std::string& key) {
-  const int stored = engine::CurrentSettings().GetInt(key, 0);
-  return stored == 0 ? 1 : stored;
+int Step(int level, int by) {
+  return std::clamp(level + by, -LevelManager::kLevelLimit, LevelManager::kLevelLimit);
 }
 
 }  // namespace
+
+int LevelManager::ReadStoredLevel(std::string_view key) {
+  const std::string name(key);
+  const int stored = engine::CurrentSettings().GetInt(name, 0);
+  if (stored < -kLevelLimit || stored > kLevelLimit) {
+    engine::Log::Warning("LevelManager: stored " + name + " " + std::to_string(stored) +
+                         " is out of range, read as level 1");
+    return 1;
+  }
+  return stored == 0 ? 1 : stored;
+}
 
 void LevelManager::OnCreate() {
   // A later copy removes itself and leaves the kept instance's cache alone.
@@ -27,12 +39,12 @@ void LevelManager::OnFirstFrame() {
 }
 
 int LevelManager::GetCurrentLevel() {
-  currentLevel = ReadLevel(GAME_LEVEL_PREFERENCE_KEY);
+  currentLevel = ReadStoredLevel(GAME_LEVEL_PREFERENCE_KEY);
   return currentLevel;
 }
 
 int LevelManager::GetCurrentLevelTEMP() {
-  currentLevelTEMP = ReadLevel(GAME_LEVEL_PREFERENCE_KEY_TEMP);
+  currentLevelTEMP = ReadStoredLevel(GAME_LEVEL_PREFERENCE_KEY_TEMP);
   return currentLevelTEMP;
 }
 
@@ -43,17 +55,17 @@ std::string LevelManager::GetCurrentLevelWithLevelTextTEMP() {
 }
 
 void LevelManager::IncreaseGameLevel() {
-  ++currentLevel;
+  currentLevel = Step(currentLevel, 1);
   engine::CurrentSettings().SetInt(GAME_LEVEL_PREFERENCE_KEY, currentLevel);
 }
 
 void LevelManager::IncreaseGameLevelTEMP() {
-  ++currentLevelTEMP;
+  currentLevelTEMP = Step(currentLevelTEMP, 1);
   engine::CurrentSettings().SetInt(GAME_LEVEL_PREFERENCE_KEY_TEMP, currentLevelTEMP);
 }
 
 void LevelManager::DecreaseGameLevel() {
-  --currentLevel;
+  currentLevel = Step(currentLevel, -1);
   engine::CurrentSettings().SetInt(GAME_LEVEL_PREFERENCE_KEY, currentLevel);
 }
 
@@ -61,7 +73,7 @@ void LevelManager::SetGameLevelAfterGameOver() {
   engine::CurrentSettings().SetInt(GAME_LEVEL_PREFERENCE_KEY, currentLevel);
 }
 
-int LevelManager::GetNextLevel() const { return currentLevel + 1; }
+int LevelManager::GetNextLevel() const { return Step(currentLevel, 1); }
 
 void LevelManager::ResetLevel() {
   currentLevel = 0;

@@ -1,6 +1,6 @@
 // Scene faults the level components warn about, reported by `boxing check`: a roster that can never
 // complete its level, a ragdoll with too few muscle entries, colliders claimed by two ripple
-// deformers, and "NPC" colliders that lead to no enemy.
+// deformers, "NPC" colliders that lead to no enemy, and a tutorial nothing can end.
 
 #include <map>
 #include <set>
@@ -132,11 +132,24 @@ void CheckNpcColliders(const SceneDescription& d, SceneErrorSink& errors) {
   }
 }
 
+bool IsUnset(const nlohmann::json* reference) { return !reference || reference->is_null(); }
+
+void CheckTutorial(const SceneDescription& d, SceneErrorSink& errors) {
+  for (const SceneObjectDesc& o : d.objects) {
+    if (o.checkOnly) continue;
+    const auto* play = FindComponent(o, "Gameplay");
+    if (!play || IsUnset(Field(*play, "tutObject")) || !IsUnset(Field(*play, "variableJoystick"))) continue;
+    errors.Report(o.path, "Gameplay.variableJoystick",
+                  "the tutorial is set but no joystick is bound: the tutorial never ends and punching stays off");
+  }
+}
+
 const int kLevelChecks = engine::AddSceneCheck([](const SceneDescription& d, SceneErrorSink& errors) {
   CheckRoster(d, errors);
   CheckMuscles(d, errors);
   CheckDeformers(d, errors);
   CheckNpcColliders(d, errors);
+  CheckTutorial(d, errors);
 });
 
 }  // namespace

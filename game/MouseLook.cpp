@@ -11,9 +11,9 @@
 
 namespace {
 
-// The yaw sector tests read q.y as sin(yaw / 2); a rotation and its negation are the same turn, so
-// take the half with w >= 0 before reading it.
-float YawHalfSine(engine::Quat q) { return q.w < 0.0f ? -q.y : q.y; }
+// The sector tests read the rotation's y component as it stands (sin(yaw / 2) for a pure yaw, so a
+// body at yaw 200 reads 0.98 and is snapped to +36).
+float YawHalfSine(engine::Quat q) { return q.y; }
 
 }  // namespace
 

@@ -25,6 +25,12 @@ class SlowMotionRecovery : public engine::ComponentOf<Derived> {
 
   void OnUpdate() override {
     engine::Time& time = this->GetEngine().GetTime();
+    // A recovery of no length (or a negative one, which would drive time down to a stop) is over
+    // at once; dividing by it would give an infinite or NaN scale.
+    if (!(slowdownLength > 0.0f)) {
+      time.SetTimeScale(1.0f);
+      return;
+    }
     const float scale = time.TimeScale() + (1.0f / slowdownLength) * time.RealDelta();
     time.SetTimeScale(engine::math::Clamp(scale, 0.0f, 1.0f));
   }

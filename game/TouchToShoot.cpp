@@ -52,8 +52,9 @@ NPCMoveTowards* EnemyOf(const engine::Collider& collider) {
 
 void PushPart(engine::Collider& part, engine::Vec3 impulse) {
   engine::PhysicsBody* body = part.Object().GetComponent<engine::PhysicsBody>();
-  // The struck node's local position stands in for the world point, as the game always did.
-  if (body) body->AddForceAtPosition(impulse, part.Node().LocalPosition());
+  // At the part itself: its local position read as a world point lies near the world origin,
+  // metres away, and would set the part spinning instead of pushing it.
+  if (body) body->AddForceAtPosition(impulse, part.Node().Position());
 }
 
 }  // namespace
@@ -160,17 +161,33 @@ engine::FrameRoutine TouchToShoot::PunchRoutine(engine::RayHit hit) {
   if (NPCMoveTowards* e = enemy.Get()) e->SelectRandomHitExp();
 }
 
-void TouchToShoot::OnPowerPunchEnd() { isCallPunch = false; }
+void TouchToShoot::OnPowerPunchEnd() {
+  isCallPunch = false;
+  ThawAfterMissedPowerPunch();
+}
+
+void TouchToShoot::ThawAfterMissedPowerPunch() {
+  // A contact started the effect routine, which thaws the look itself when it is done.
+  if (!isPerfectPowerup || isPerfectPlaying) return;
+  // Frozen, the view could never be brought back onto the enemy for another try.
+  isPerfectPowerup = false;
+  if (InputSystemForPlayer* look = InputSystemForPlayer::Instance.Get()) look->ActivateTouch();
+}
 
 engine::FrameRoutine TouchToShoot::PowerPunchRoutine() {
   isPerfectPowerup = true;
   if (InputSystemForPlayer* look = InputSystemForPlayer::Instance.Get()) look->DeactivateTouch();
   co_await engine::EndOfFrame{};
-  if (!isCallPunch) co_return;
-  if (PlayerController* player = PlayerController::Instance.Get())
+  if (!isCallPunch) {
+    ThawAfterMissedPowerPunch();
+    co_return;
+  }
+  if (PlayerController* player = PlayerController::Instance.Get()) {
     player->PlayPowerupPunch(engine::Callback<>::Bind(this, &TouchToShoot::OnPowerPunchEnd));
-  else
+  } else {
     isCallPunch = false;
+    ThawAfterMissedPowerPunch();
+  }
 }
 
 void TouchToShoot::GlovesTriggerTemp(const engine::ContactPoint& c) {

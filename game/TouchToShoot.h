@@ -99,6 +99,8 @@ class TouchToShoot final : public engine::ComponentOf<TouchToShoot> {
   NPCMoveTowards* AimedEnemy() const;
   void OnPunchIntervalEnd();
   void OnPowerPunchEnd();
+  // A power punch over without a contact: disarm it and give the look back.
+  void ThawAfterMissedPowerPunch();
   engine::FrameRoutine PunchRoutine(engine::RayHit hit);
   engine::FrameRoutine PowerPunchRoutine();
   engine::FrameRoutine PowerPunchEffectRoutine();

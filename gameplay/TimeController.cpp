@@ -1,6 +1,10 @@
 #include "gameplay/TimeController.h"
 
+#include <cmath>
+#include <string>
+
 #include "engine/core/Engine.h"
+#include "engine/log/Log.h"
 #include "engine/math/MathUtil.h"
 #include "engine/object/SingleInstance.h"
 #include "engine/reflect/TypeRegistry.h"
@@ -19,6 +23,19 @@ const engine::RegisterComponent<TimeController> kTimeControllerType{"TimeControl
 }};
 }  // namespace
 
+namespace {
+
+// A factor or duration that is not a finite number would carry NaN or infinity into the time scale
+// and game time for good: the request is refused and a running transition goes on.
+bool Finite(const char* request, float duration, float factor) {
+  if (std::isfinite(duration) && std::isfinite(factor)) return true;
+  engine::Log::Error(std::string("TimeController refused ") + request + ": duration " + std::to_string(duration) +
+                     " and factor " + std::to_string(factor) + " must be finite numbers");
+  return false;
+}
+
+}  // namespace
+
 TimeController::TimeController()
     : curveMultiplierForSlowDownFactor(engine::Curve::EaseInOut(0.0f, 1.0f, 1.0f, 0.0f)),
       curveMultiplierForRestoreFactor(engine::Curve::EaseInOut(0.0f, 0.0f, 1.0f, 1.0f)) {}
@@ -35,6 +52,7 @@ void TimeController::OnCreate() {
 
 void TimeController::DoSlowMotion(bool fromCurrent, float duration, float factor, const engine::Curve* curve,
                                   engine::Callback<> onEnd) {
+  if (!Finite("DoSlowMotion", duration, factor)) return;
   factor = engine::math::Clamp(factor, 0.0f, 1.0f);
   if (curve) {
     requestCurve_ = *curve;
@@ -47,6 +65,7 @@ void TimeController::DoSlowMotion(bool fromCurrent, float duration, float factor
 
 void TimeController::DoFastMotion(bool fromCurrent, float duration, float factor, const engine::Curve* curve,
                                   engine::Callback<> onEnd) {
+  if (!Finite("DoFastMotion", duration, factor)) return;
   factor = engine::math::Clamp(factor, 1.0f, 2.0f);
   if (curve) {
     requestCurve_ = *curve;
@@ -58,6 +77,7 @@ void TimeController::DoFastMotion(bool fromCurrent, float duration, float factor
 }
 
 void TimeController::RestoreToInitialTimeScale(engine::Callback<> onEnd) {
+  if (!Finite("RestoreToInitialTimeScale", defaultDurationForRestore, m_InitialTimeScaleOnGameStart)) return;
   progressiveCurveForTimeBending = &curveMultiplierForRestoreFactor;
   SetConfiguretionForTimeBending(true, defaultDurationForRestore, m_InitialTimeScaleOnGameStart, std::move(onEnd));
   // Back to the values captured at the first creation (the factor route would square the scale).
@@ -67,14 +87,17 @@ void TimeController::RestoreToInitialTimeScale(engine::Callback<> onEnd) {
 
 void TimeController::SetConfiguretionForTimeBending(bool fromCurrent, float duration, float factor,
                                                     engine::Callback<> onEnd) {
+  if (!Finite("SetConfiguretionForTimeBending", duration, factor)) return;
   if (factor == 0.0f) factor = defaultSlowDownFactor;
   m_TargetedTimeScale = m_InitialTimeScaleOnGameStart * factor;
   m_TargetedFixedDeltaTime = m_InitialFixedDeltaTimeOnGameStart * factor;
   m_DurationForTimeTransation = duration == 0.0f ? defaultDurationForSlowDown : duration;
   const engine::Time& time = GetEngine().GetTime();
-  m_CurrentTime = static_cast<float>(time.GameTime());
-  m_TimeWhenTransationStart = m_CurrentTime;
-  m_TimeWhenTransationEnd = m_CurrentTime + m_DurationForTimeTransation;
+  // The clock counts from the transition's start: seeded from game time, a float stops advancing
+  // by a frame's step once the game has run for days, and the transition would never end.
+  m_CurrentTime = 0.0f;
+  m_TimeWhenTransationStart = 0.0f;
+  m_TimeWhenTransationEnd = m_DurationForTimeTransation;
   if (fromCurrent) {
     m_InitialTimeScale = time.TimeScale();
     m_InitialFixedDeltaTime = time.FixedDelta();

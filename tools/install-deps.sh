@@ -12,6 +12,7 @@ packages=(
   libsdl2-dev libgl-dev libepoxy-dev
   libimgui-dev
   libstb-dev
+  libavformat-dev libavcodec-dev libswscale-dev libavutil-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xdotool fonts-dejavu-core
 )

@@ -1,6 +1,5 @@
 #include "engine/app/Application.h"
 
-#include <ctime>
 #include <system_error>
 
 #include "engine/core/Engine.h"
@@ -36,15 +35,11 @@ const char* Application::Version() { return BOXING_VERSION; }
 
 std::chrono::system_clock::time_point Application::Now() const {
   const auto elapsed = std::chrono::duration<double>(engine_.GetTime().RealTime());
-  return options_.startTime + std::chrono::duration_cast<std::chrono::system_clock::duration>(elapsed);
+  return options_.startTime + std::chrono::duration_cast<std::chrono::system_clock::duration>(elapsed) +
+         wallClockJump_;
 }
 
-LocalDateTime Application::LocalNow() const {
-  const std::time_t t = std::chrono::system_clock::to_time_t(Now());
-  std::tm tm{};
-  localtime_r(&t, &tm);
-  return {tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec};
-}
+LocalDateTime Application::LocalNow() const { return ToLocalDateTime(Now()); }
 
 double Application::TimeSinceStart() const { return engine_.GetTime().RealTime(); }
 

@@ -10,19 +10,11 @@
 
 #include "engine/random/Random.h"
 #include "engine/settings/SettingsStore.h"
+#include "engine/time/LocalDateTime.h"
 
 namespace engine {
 
 class Engine;
-
-struct LocalDateTime {
-  int year = 2000;
-  int month = 1;  // 1..12
-  int day = 1;    // 1..31
-  int hour = 0;
-  int minute = 0;
-  int second = 0;
-};
 
 struct ApplicationOptions {
   // Empty: settings in memory, no files written.
@@ -48,6 +40,9 @@ class Application {
 
   LocalDateTime LocalNow() const;
   std::chrono::system_clock::time_point Now() const;
+  // Moves the wall clock on at once, frame time untouched: a test's or a window key's simulated
+  // absence of hours or days, with no waiting.
+  void JumpWallClock(std::chrono::system_clock::duration by) { wallClockJump_ += by; }
   double TimeSinceStart() const;
 
   int TargetFrameRate() const;
@@ -58,6 +53,7 @@ class Application {
   ApplicationOptions options_;
   std::unique_ptr<SettingsStore> settings_;
   Random random_;
+  std::chrono::system_clock::duration wallClockJump_{};
 };
 
 // For code without a component at hand (saved values, data records): the current engine's

@@ -109,6 +109,8 @@ class Engine {
 
   // Application notifications, sent to every active component; pause and quit also commit settings.
   void NotifyPause(bool paused);
+  // Between a pause notification and the resume; components that were inactive meanwhile missed one.
+  bool ApplicationPaused() const { return applicationPaused_; }
   void NotifyFocus(bool focused);
   void NotifyQuit();
   void RequestQuit() { quitRequested_ = true; }
@@ -183,6 +185,7 @@ class Engine {
   SceneId buildingScene_ = 0;
   bool quitRequested_ = false;
   bool overlayEnabled_ = false;
+  bool applicationPaused_ = false;
   bool componentsDirty_ = false;
   Engine* previous_ = nullptr;
 };

@@ -19,9 +19,12 @@ class Time {
   uint64_t FrameCount() const { return frame_; }
 
   float TimeScale() const { return timeScale_; }
-  void SetTimeScale(float s) { timeScale_ = s < 0.0f ? 0.0f : s; }
+  // Negative scales read as 0. A scale that is not a finite number is refused with an error line:
+  // it would carry into every later game time.
+  void SetTimeScale(float s);
   float FixedDelta() const { return fixedDelta_; }
-  void SetFixedDelta(float h) { fixedDelta_ = h > 1e-5f ? h : 1e-5f; }
+  // At least 1e-5 s; a step that is not a finite number is refused with an error line.
+  void SetFixedDelta(float h);
   int MaxFixedStepsPerFrame() const { return maxFixedSteps_; }
   void SetMaxFixedStepsPerFrame(int n) { maxFixedSteps_ = n < 1 ? 1 : n; }
   bool InFixedStep() const { return inFixedStep_; }

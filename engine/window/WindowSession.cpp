@@ -77,6 +77,7 @@ bool WindowSession::Open(std::string& error) {
   engine_.AddSystem(probe_);
   reloader_ = std::make_unique<SceneReloader>(engine_);
   attached_ = true;
+  if (std::string soundError; !sound_.Open(engine_, soundError)) Log::Info("Window: no sound: " + soundError);
   UpdateScreenSize();
   return true;
 }
@@ -84,6 +85,7 @@ bool WindowSession::Open(std::string& error) {
 void WindowSession::Detach() {
   if (!attached_) return;
   attached_ = false;
+  sound_.Close();
   engine_.RemoveSystem(probe_);
   engine_.SetOverlayEnabled(false);
   if (Overlay* overlay = engine_.Service<Overlay>(); overlay && overlay->Sink() == &overlaySink_) overlay->SetSink(nullptr);

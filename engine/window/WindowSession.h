@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/audio/SdlAudioOutput.h"
 #include "engine/window/FramePacing.h"
 #include "engine/window/FrameTimings.h"
 #include "engine/window/GlWindow.h"
@@ -103,6 +104,7 @@ class WindowSession {
   FrameProbe probe_;
   std::unique_ptr<SceneReloader> reloader_;
   WindowTouchSource touches_;
+  SdlAudioOutput sound_;
   Input* input_ = nullptr;
   PointerTouchSource* mouse_ = nullptr;
   bool ownSource_ = false;

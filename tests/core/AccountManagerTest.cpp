@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <memory>
 #include <string>
 #include <utility>
@@ -407,6 +408,80 @@ TEST_F(AccountManagerTest, ConfiguredFromSceneAndAssetFiles) {
   engine_.RunFrame();
   EXPECT_EQ(events.steps.size(), 121u) << "ceil(2 / 0.0167) steps and the final one";
   EXPECT_EQ(m.GetCurrentBalance(static_cast<Currency>(1)).Value(), 3.5);
+}
+
+TEST_F(AccountManagerTest, AmountsThatAreNotFiniteOrWouldOverflowAreRefusedAndTheBalanceLives) {
+  const double inf = std::numeric_limits<double>::infinity();
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  AccountManager& m = MakeManager();
+  for (const double amount : {nan, inf, -inf}) {
+    log_.Clear();
+    m.AddBalance(amount);
+    EXPECT_FALSE(m.DeductBalance(amount));
+    EXPECT_EQ(log_.Count("is not a finite number"), 2) << amount;
+    EXPECT_EQ(log_.Count("Insufficient Balance!!"), 0) << amount;
+  }
+  engine_.RunFrames(kDefaultWalkFrames);
+  EXPECT_EQ(Stored(), "100");
+  log_.Clear();
+  m.AddBalance(1.7e308);
+  m.AddBalance(1.7e308);  // the sum would be infinite
+  EXPECT_TRUE(log_.Contains(engine::LogLevel::Error, "AddBalance refused: the balance would leave the range of numbers"));
+  engine_.RunFrames(kDefaultWalkFrames);
+  EXPECT_EQ(Balance(m), 100.0 + 1.7e308);
+  m.AddBalance(-1.7e308);
+  engine_.RunFrames(kDefaultWalkFrames);
+  EXPECT_DOUBLE_EQ(Balance(m), 100.0 + 1.7e308 - 1.7e308) << "later changes still count";
+}
+
+TEST_F(AccountManagerTest, StoppingTheRoutinesMidWalkStoresTheTargetAndLaterChangesWalk) {
+  Events& events = events_;
+  AccountManager& m = Listened(events);
+  engine_.RunFrame();
+  m.AddBalance(50.0);
+  engine_.RunFrames(2);
+  m.StopAllRoutines();
+  EXPECT_EQ(Stored(), "150");
+  EXPECT_EQ(events.ends.size(), 1u);
+  EXPECT_FALSE(m.Account(Currency::DEFAULT)->IsAnimationRunning());
+  m.AddBalance(10.0);
+  EXPECT_TRUE(m.Account(Currency::DEFAULT)->IsAnimationRunning());
+  engine_.RunFrames(kDefaultWalkFrames);
+  EXPECT_EQ(Stored(), "160");
+  EXPECT_EQ(events.ends.size(), 2u);
+}
+
+TEST_F(AccountManagerTest, AManagerEnabledDuringAPauseWaitsForItsEndAndOneThatMissedTheEndWalks) {
+  AccountManager& m = MakeManager();
+  engine_.RunFrame();
+  m.SetEnabled(false);
+  engine_.NotifyPause(true);
+  m.SetEnabled(true);
+  m.AddBalance(5.0);
+  EXPECT_FALSE(m.Account(Currency::DEFAULT)->IsAnimationRunning()) << "no walk while the application is paused";
+  EXPECT_EQ(Stored(), "105");
+
+  m.SetEnabled(false);
+  engine_.NotifyPause(false);  // heard by no manager
+  m.SetEnabled(true);
+  m.AddBalance(5.0);
+  EXPECT_TRUE(m.Account(Currency::DEFAULT)->IsAnimationRunning());
+  engine_.RunFrames(kDefaultWalkFrames);
+  EXPECT_EQ(Stored(), "110");
+}
+
+TEST_F(AccountManagerTest, AManagerNeverActiveSaysItIsNotCreatedYet) {
+  engine::SceneObject& o = engine_.CreateObject("Sleeping");
+  o.SetActive(false);
+  auto component = std::make_unique<AccountManager>();
+  component->accountManagerSettings = &settings_;
+  AccountManager& m = static_cast<AccountManager&>(o.Attach(std::move(component)));
+  m.AddBalance(5.0);
+  EXPECT_TRUE(log_.Contains(engine::LogLevel::Error, "AccountManager on 'Sleeping' is not created yet"));
+  EXPECT_EQ(log_.Count("Invalid currency index"), 0);
+  o.SetActive(true);
+  m.AddBalance(5.0);
+  EXPECT_EQ(log_.Count("is not created yet"), 1);
 }
 
 }  // namespace

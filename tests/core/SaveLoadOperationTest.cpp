@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -9,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/app/Application.h"
+#include "engine/core/Engine.h"
 #include "engine/log/Log.h"
 
 namespace com::orvane::core {
@@ -182,6 +185,33 @@ TEST_F(SaveLoadOperationTest, WithoutDataFolderEverythingIsRefused) {
   EXPECT_FALSE(Load(calls));
   EXPECT_EQ(log.Count("No data folder for saved files"), 2);
   EXPECT_EQ(calls.saved + calls.loaded + calls.loadFailed, 0);
+}
+
+TEST_F(SaveLoadOperationTest, ASaveCutShortLeavesNothingBehindAfterTheNextAndTheModeIsKept) {
+  ASSERT_TRUE(SaveLoadOperation::SaveData(kProgress, nullptr, "progress", "dat"));
+  const fs::path file = data_ / "progress.dat";
+  fs::permissions(file, fs::perms(0644));
+  // What a crash between the temporary file and the rename leaves, and a file of another name.
+  std::ofstream(data_ / ".progress.dat.a1B2c3") << "half";
+  std::ofstream(data_ / ".other.dat.a1B2c3") << "not ours";
+  ASSERT_TRUE(SaveLoadOperation::SaveData(kProgress, nullptr, "progress", "dat"));
+  std::vector<fs::path> files = FilesIn(data_);
+  std::sort(files.begin(), files.end());
+  EXPECT_EQ(files, (std::vector<fs::path>{data_ / ".other.dat.a1B2c3", file}));
+  EXPECT_EQ(fs::status(file).permissions() & fs::perms::all, fs::perms(0644));
+}
+
+TEST_F(SaveLoadOperationTest, WithoutAFolderSetTheRunningApplicationsDataFolderIsUsed) {
+  SaveLoadOperation::SetDataFolder({});
+  engine::Engine engine;
+  engine::ApplicationOptions options;
+  options.dataFolder = root_ / "app";
+  engine::Application::Install(engine, options);
+  Calls calls;
+  ASSERT_TRUE(SaveLoadOperation::SaveData(kProgress, calls.OnSaved(), "progress", "dat"));
+  EXPECT_TRUE(fs::exists(root_ / "app" / "progress.dat"));
+  ASSERT_TRUE(Load(calls));
+  EXPECT_EQ(calls.value, kProgress);
 }
 
 TEST_F(SaveLoadOperationTest, MissingFileCallsOnlyTheFailureCallback) {

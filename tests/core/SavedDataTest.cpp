@@ -180,6 +180,25 @@ TEST_F(SavedDataTest, AStoredTextThatDoesNotParseIsAReadFailureAndStaysAsItIs) {
   EXPECT_EQ(heard.values, std::vector<double>{3.0});
 }
 
+TEST_F(SavedDataTest, ADateOutsideTheCalendarsYearsIsRefusedAndTheEdgesAreKept) {
+  Heard<DateTime> heard;
+  SavedData<DateTime> t("SD_FAR_DATE", At(2020, 1, 1), heard.Listener());
+  heard.values.clear();
+  const DateTime lastDay = At(32767, 12, 31, 23, 59, 59);
+  const DateTime firstDay = At(-32767, 1, 1);
+  for (const DateTime beyond : {lastDay + seconds{1}, firstDay - microseconds{1}, lastDay + days{400 * 366}}) {
+    log_.Clear();
+    t.SetData(beyond);
+    EXPECT_TRUE(log_.Contains(engine::LogLevel::Error, "Saved data 'SD_FAR_DATE' refused"));
+    EXPECT_EQ(Store().GetString("SD_FAR_DATE"), "1/1/2020 00:00:00");
+  }
+  EXPECT_TRUE(heard.values.empty());
+  for (const DateTime edge : {lastDay, firstDay}) {
+    t.SetData(edge);
+    EXPECT_EQ(t.GetData().Value(), edge);
+  }
+}
+
 TEST_F(SavedDataTest, ATypeWithoutStoredKindWritesNothingAndReadsTheKeyAsAnInt) {
   Heard<long long> heard;
   SavedData<long long> big("SD_UNDEFINED", 5, heard.Listener());

@@ -236,8 +236,8 @@ TEST_F(SceneTransition, ALoadThatCannotStartIsReportedAndLeavesTheControllerIdle
     const char* scene;
     const char* reason;
   } cases[] = {
-      {"Nowhere", "Scene transition failed to load scene : Nowhere : no scene of that name"},
-      {"Broken", "Scene transition failed to load scene : Broken : unreadable scene file"},
+      {"Nowhere", "Scene 'Nowhere' cannot be loaded: no scene of that name"},
+      {"Broken", "Scene 'Broken' failed to load: unreadable scene file"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.scene);
@@ -247,6 +247,7 @@ TEST_F(SceneTransition, ALoadThatCannotStartIsReportedAndLeavesTheControllerIdle
     Load(c.scene, 1.0f);
     ASSERT_TRUE(RunUntilIdle());
     EXPECT_TRUE(HasErrorLine(log_, c.reason));
+    EXPECT_EQ(log_.Lines().size(), 1u) << "one failure, one line";
     EXPECT_EQ(seen_.loadedCalls, 0);
     engine_.RunFrames(60);
     EXPECT_EQ(seen_.loadedCalls, 0);
@@ -260,15 +261,16 @@ TEST_F(SceneTransition, ALoadThatCannotStartIsReportedAndLeavesTheControllerIdle
   }
 }
 
-TEST_F(SceneTransition, ABarSpeedNotAboveZeroIsRefusedBeforeAnythingStarts) {
-  for (float speed : {0.0f, -0.5f, std::numeric_limits<float>::quiet_NaN()}) {
+TEST_F(SceneTransition, ABarSpeedThatCouldNeverFillTheBarIsRefusedBeforeAnythingStarts) {
+  for (float speed : {0.0f, -0.5f, std::numeric_limits<float>::quiet_NaN(), 1e-6f, 1e-7f, 0.0009f}) {
     SCOPED_TRACE(speed);
     seen_ = {};
     log_.Clear();
     Load("Next", speed);
     EXPECT_FALSE(SceneTransitionController::IsSceneLoadOperationRunning());
     EXPECT_TRUE(HasErrorLine(
-        log_, "Scene transition refused scene : Next : the loading bar speed must be above 0, or the bar never fills"));
+        log_,
+        "Scene transition refused scene : Next : the loading bar speed must be at least 0.001, or the bar never fills"));
     engine_.RunFrames(30);
     EXPECT_TRUE(seen_.bar.empty());
     EXPECT_EQ(seen_.loadedCalls, 0);
@@ -277,6 +279,41 @@ TEST_F(SceneTransition, ABarSpeedNotAboveZeroIsRefusedBeforeAnythingStarts) {
   Load("Next", 1.0f);
   ASSERT_TRUE(RunUntilIdle());
   EXPECT_EQ(seen_.loadedCalls, 1);
+}
+
+TEST_F(SceneTransition, TheSlowestSpeedTakenStillFillsTheBarAndEnds) {
+  Load("Next", 0.001f);
+  ASSERT_TRUE(RunUntilIdle(6000));
+  EXPECT_EQ(seen_.loadedCalls, 1);
+}
+
+TEST_F(SceneTransition, ADelayThatIsNotFiniteIsRefusedBeforeAnythingStarts) {
+  for (float delay : {std::numeric_limits<float>::infinity(), std::numeric_limits<float>::quiet_NaN()}) {
+    SCOPED_TRACE(delay);
+    seen_ = {};
+    log_.Clear();
+    Load("Next", 1.0f, delay);
+    EXPECT_FALSE(SceneTransitionController::IsSceneLoadOperationRunning());
+    EXPECT_TRUE(HasErrorLine(log_,
+                             "Scene transition refused scene : Next : the delay must be a finite number of seconds, "
+                             "or the load never ends"));
+    engine_.RunFrames(10);
+    EXPECT_EQ(engine_.Scenes().LoadCount(), 0);
+  }
+}
+
+TEST_F(SceneTransition, ANegativeDelayCallsOnSceneLoadedAsNoDelayDoes) {
+  std::vector<double> sinceSwitch;
+  for (float delay : {0.0f, -0.5f, -1e6f}) {
+    SCOPED_TRACE(delay);
+    seen_ = {};
+    Load("Next", 1.0f, delay);
+    ASSERT_TRUE(RunUntilIdle());
+    ASSERT_EQ(seen_.loadedCalls, 1);
+    sinceSwitch.push_back(seen_.loadedAt - seen_.switchedAt);
+  }
+  EXPECT_DOUBLE_EQ(sinceSwitch[1], sinceSwitch[0]);
+  EXPECT_DOUBLE_EQ(sinceSwitch[2], sinceSwitch[0]);
 }
 
 TEST(SceneTransitionEngine, AnEngineThatEndsMidLoadLeavesTheControllerIdle) {

@@ -80,7 +80,7 @@ TEST_F(SceneVariableTest, AFreshSpeedOfZeroIsRefused) {
   reader_.Read(arena, {{"sceneName", "Arena"}});
   arena.LoadScene({}, {}, 0.0f);
   EXPECT_FALSE(SceneTransitionController::IsSceneLoadOperationRunning());
-  EXPECT_TRUE(log_.Contains(engine::LogLevel::Error, "the loading bar speed must be above 0"));
+  EXPECT_TRUE(log_.Contains(engine::LogLevel::Error, "the loading bar speed must be at least 0.001"));
 }
 
 }  // namespace

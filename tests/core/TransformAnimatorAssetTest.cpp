@@ -86,6 +86,27 @@ TEST_F(TransformAnimatorAssetTest, StepsComeFromTheFixedSeventeenMillisecondCoun
   }
 }
 
+TEST_F(TransformAnimatorAssetTest, DurationsOnTheSeventeenMillisecondGridTakeExactlyTheirSteps) {
+  const struct {
+    float seconds;
+    int steps;
+  } cases[] = {{0.17f, 10}, {0.34f, 20}, {0.68f, 40}, {0.85f, 50}, {1.7f, 100}, {3.4f, 200}, {0.5f, 30}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.seconds);
+    engine::Engine engine;
+    TransformAnimatorAsset asset;
+    asset.durationOfAnimation = c.seconds;
+    MoveBy(asset, {1, 0, 0}, Transition::TransitionIn);
+    engine::SceneNode& node = engine.CreateObject("Mover").Node();
+    EndCount ends;
+    asset.DoAnimate({&node}, ends.Callback());
+    engine.RunFrames(c.steps - 1);
+    EXPECT_EQ(ends.calls, 0);
+    engine.RunFrame();
+    EXPECT_EQ(ends.calls, 1);
+  }
+}
+
 TEST_F(TransformAnimatorAssetTest, PositionTransitionsRunBetweenTheStartAndTheOffset) {
   const struct {
     const char* name;

@@ -4,6 +4,7 @@
 #include <optional>
 #include <vector>
 
+#include "engine/log/Log.h"
 #include "engine/math/MathUtil.h"
 #include "fixtures/flow/LevelSceneRig.h"
 
@@ -78,6 +79,27 @@ TEST(Gameplay, WithoutATutorialObjectNoTutorialLogicRuns) {
   EXPECT_TRUE(run.Flow().isGameRunning);
   EXPECT_FALSE(run.Flow().isTutGoing);
   EXPECT_FALSE(run.settings.HasKey(kTutorialKey));
+}
+
+TEST(Gameplay, ATutorialWithoutAJoystickToEndItIsWarnedAboutOnce) {
+  engine::LogCapture log;
+  GameRun run({.joystickBound = false});
+  run.Open();
+  run.Tap(flow_test::kTapButton);
+  run.engine.RunFrames(10);
+  EXPECT_TRUE(run.Flow().isTutGoing);
+  EXPECT_EQ(log.Count("the tutorial is up but no joystick is bound to end it"), 1);
+}
+
+TEST(Gameplay, AMissingLevelManagerIsLoggedLikeAMissingAnalyticsGateway) {
+  engine::LogCapture log;
+  GameRun run({.withLevelManager = false});
+  run.Open();
+  run.Tap(flow_test::kTapButton);
+  run.Flow().LevelComplete();
+  EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "Gameplay: no LevelManager, level start not reported"));
+  EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "Gameplay: no LevelManager, level completion not reported"));
+  EXPECT_TRUE(run.Reported(engine::kLevelStartedEvent).empty());
 }
 
 TEST(Gameplay, OnlyAJoystickPushRightOrUpEndsTheTutorial) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/core/Engine.h"
 #include "engine/input/Input.h"
 #include "engine/input/ScriptedTouchSource.h"
@@ -137,6 +139,25 @@ TEST(InputSystemForPlayer, StartAnglesAreReadWithinHalfATurn) {
   rig.engine.RunFrames(3);
   EXPECT_NEAR(rig.Pitch(), -5.0f, 1e-3f);
   EXPECT_NEAR(rig.Yaw(), -20.0f, 1e-3f);
+}
+
+TEST(InputSystemForPlayer, StartAnglesAreReadAroundTheRangesCentre) {
+  struct Case {
+    float startYaw;
+    engine::Vec2 range;
+    float rotY;
+  };
+  for (const Case c : {Case{200.0f, {150.0f, 250.0f}, 200.0f}, Case{-160.0f, {150.0f, 250.0f}, 200.0f},
+                       Case{10.0f, {-45.0f, 45.0f}, 10.0f}, Case{350.0f, {-45.0f, 45.0f}, -10.0f},
+                       Case{90.0f, {300.0f, 400.0f}, 450.0f}}) {
+    LookRig rig({.cameraEuler = {0.0f, c.startYaw, 0.0f}, .yaw = c.range});
+    EXPECT_NEAR(rig.look->rotY, c.rotY, 1e-3f) << c.startYaw;
+    rig.look->ActivateTouch();
+    rig.script.Press(2, {500, 1000});  // a handled move of zero pixels: only the clamp acts
+    rig.engine.RunFrames(3);
+    const float expected = std::clamp(c.rotY, c.range.x, c.range.y);
+    EXPECT_NEAR(rig.look->rotY, expected, 1e-3f) << c.startYaw;
+  }
 }
 
 TEST(InputSystemForPlayer, LowerBoundIsTestedFirstWhenTheRangeIsInverted) {

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <optional>
 
 #include "engine/app/Application.h"
 #include "engine/core/Engine.h"
+#include "engine/log/Log.h"
 #include "game/LevelManager.h"
 
 namespace {
@@ -19,6 +21,36 @@ struct LevelRun {
     return engine.CreateObject(name).AddComponent<LevelManager>();
   }
 };
+
+TEST(LevelManager, StoredNumbersBeyondAnyPlayableLevelReadAsTheFirstAndNothingOverflows) {
+  struct Case {
+    int stored;
+    int level;
+  };
+  for (const Case c : {Case{INT_MAX, 1}, Case{INT_MIN, 1}, Case{LevelManager::kLevelLimit + 1, 1},
+                       Case{LevelManager::kLevelLimit, LevelManager::kLevelLimit},
+                       Case{-LevelManager::kLevelLimit, -LevelManager::kLevelLimit}}) {
+    LevelRun run;
+    run.settings.SetInt(kLevelKey, c.stored);
+    run.settings.SetInt(kCountKey, c.stored);
+    engine::LogCapture log;
+    LevelManager& levels = run.CreateManager();
+    EXPECT_EQ(levels.GetCurrentLevel(), c.level) << c.stored;
+    EXPECT_EQ(levels.GetCurrentLevelTEMP(), c.level) << c.stored;
+    EXPECT_EQ(log.Count("is out of range, read as level 1"), c.level == 1 ? 4 : 0) << c.stored;
+    EXPECT_EQ(LevelManager::ReadStoredLevel(kLevelKey), c.level);
+    // Collect and the other steps stay inside the range.
+    levels.IncreaseGameLevel();
+    levels.IncreaseGameLevelTEMP();
+    EXPECT_LE(run.settings.GetInt(kLevelKey), LevelManager::kLevelLimit);
+    EXPECT_LE(run.settings.GetInt(kCountKey), LevelManager::kLevelLimit);
+    EXPECT_LE(levels.GetNextLevel(), LevelManager::kLevelLimit);
+    EXPECT_EQ(levels.GetLevelCompletionScore() % 13, 0);
+    levels.DecreaseGameLevel();
+    levels.DecreaseGameLevel();
+    EXPECT_GE(run.settings.GetInt(kLevelKey), -LevelManager::kLevelLimit);
+  }
+}
 
 TEST(LevelManager, StoredValuesReadAsLevels) {
   struct Case {

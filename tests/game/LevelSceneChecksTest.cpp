@@ -17,9 +17,10 @@ TEST(LevelSceneChecks, ReportTheFaultsThatKeepALevelFromWorking) {
       "NPCMoveTowards.muscleArray: has 0 entries for a rig of 12 muscles",
       "MeshDeformer.myColliders: takes every collider of its character",
       "StrayPart: tag: an \"NPC\" collider with no enemy",
+      "Flow: Gameplay.variableJoystick: the tutorial is set but no joystick is bound",
   };
   for (const char* e : expected) EXPECT_NE(text.find(e), std::string::npos) << e << "\n" << text;
-  EXPECT_EQ(errors, 5) << text;
+  EXPECT_EQ(errors, 6) << text;
 }
 
 }  // namespace

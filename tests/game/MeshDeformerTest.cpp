@@ -88,6 +88,20 @@ TEST(MeshDeformer, AmplitudeFallsSmoothlyFromTheImpactPointToZeroAtTheRadius) {
   EXPECT_EQ(k.deformer->DeformDirections()[4], Vec3{}) << "outside the radius the direction is left as it was";
 }
 
+TEST(MeshDeformer, ARippleOfZeroRadiusMovesNoVertexEvenAtTheImpactPoint) {
+  // Without the guard a vertex at the impact point (distance 0 <= radius 0) would divide 0 by 0.
+  RippleScene s;
+  Skin k = s.Add(LineMesh({0.0f, 0.5f}));
+  s.engine.RunFrame();
+  k.deformer->AddDeformingForce({0, 0, 0}, {0, 0, 1}, 10.0f, 0.0f);
+  EXPECT_EQ(k.deformer->deformerCount, 1) << "the ripple still counts";
+  for (const float a : k.deformer->DeformAmplitudes()) EXPECT_EQ(a, 0.0f);
+  s.engine.RunFrames(10);
+  const auto v = k.deformer->DeformingMesh()->Vertices();
+  EXPECT_EQ(v[0], (Vec3{0, 0, 0}));
+  EXPECT_EQ(v[1], (Vec3{0.5f, 0, 0}));
+}
+
 TEST(MeshDeformer, VerticesSwingAsADampedSineAndTheMeshCarriesThem) {
   RippleScene s;
   Skin k = s.Add(LineMesh({0.0f, 0.5f, 2.0f}));

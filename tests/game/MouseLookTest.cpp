@@ -61,7 +61,10 @@ TEST(MouseLook, BodyYawSnapsIntoTheLevelsSector) {
                        Case{1, 0.0f, {0, 0}, 1, 0.0f},
                        Case{1, 0.0f, {300, 0}, 60, 36.0f},  // only the direction counts
                        Case{2, 0.0f, {-1, 0}, 60, -36.0f},
-                       Case{1, 0.0f, {2, 0}, 12, 11 * 100.0f / 60.0f}}) {
+                       Case{1, 0.0f, {2, 0}, 12, 11 * 100.0f / 60.0f},
+                       // sin(200 / 2) = 0.98 reads above 0.32: snapped to the positive side.
+                       Case{1, 200.0f, {0, 0}, 1, 36.0f},
+                       Case{2, -200.0f, {0, 0}, 1, -36.0f}}) {
     PointerLookRig rig(c.level, true, c.startYaw);
     rig.Hold(c.offset, c.frames);
     EXPECT_NEAR(rig.BodyYaw(), c.yaw, 0.01f) << "level " << c.level << " dx " << c.offset.x;

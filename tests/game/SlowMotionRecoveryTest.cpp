@@ -29,4 +29,19 @@ TEST(SlowMotionRecovery, RecoversAtAFixedRealTimeRateAndLeavesTheFixedStep) {
   }
 }
 
+TEST(SlowMotionRecovery, ALengthOfZeroOrLessRecoversAtOnce) {
+  for (const float length : {0.0f, -2.0f, -0.0f}) {
+    engine::Engine engine;
+    auto& m = engine.CreateObject("slowmo").AddComponent<TimeManager>();
+    m.slowdownLength = length;
+    engine.RunFrame();
+    m.DoSlowmotion();
+    engine.RunFrame();
+    EXPECT_FLOAT_EQ(engine.GetTime().TimeScale(), 1.0f) << length;
+    engine.RunFrames(5);
+    EXPECT_FLOAT_EQ(engine.GetTime().TimeScale(), 1.0f) << length;
+    EXPECT_GT(engine.GetTime().GameTime(), 0.0) << "time goes on";
+  }
+}
+
 }  // namespace

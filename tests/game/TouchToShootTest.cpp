@@ -140,14 +140,98 @@ TEST(TouchToShoot, AHitAtLeastAsStrongAsTheHealthMakesTheFirstPunchTheFinishingO
   EXPECT_EQ(f.deaths, 1);
 }
 
-TEST(TouchToShoot, APowerPunchThatMissesKeepsTheLookFrozenAndIsThrownAgain) {
+TEST(TouchToShoot, APowerPunchThatMissesThawsTheLookAndIsThrownAgain) {
   Fight f(3.0f, 100.0f, 100.0f);
   f.script.Press(f.engine.GetTime().FrameCount() + 1, {100, 100});
   EXPECT_EQ(f.RunUntilPunch(), "finish");
-  EXPECT_EQ(f.RunUntilPunch(), "finish");
-  EXPECT_TRUE(f.punch->isPerfectPowerup);
-  EXPECT_FALSE(f.look->IsTouchActive());
-  EXPECT_EQ(f.deaths, 0);
+  EXPECT_FALSE(f.look->IsTouchActive()) << "frozen while the power punch is thrown";
+  // No glove touches: once the punch is over the player may turn to the enemy again.
+  f.script.Release(f.engine.GetTime().FrameCount() + 1);
+  f.engine.RunFrames(20);
+  EXPECT_FALSE(f.punch->isPerfectPowerup);
+  EXPECT_FALSE(f.punch->isCallPunch);
+  EXPECT_TRUE(f.look->IsTouchActive());
+  f.script.Press(f.engine.GetTime().FrameCount() + 1, {100, 100});
+  EXPECT_EQ(f.RunUntilPunch(), "finish") << "the same enemy still takes the finishing punch";
+  f.Contact();
+  f.engine.RunFrames(15);
+  EXPECT_EQ(f.deaths, 1);
+  EXPECT_TRUE(f.look->IsTouchActive());
+}
+
+TEST(TouchToShoot, AMissedPowerPunchDoesNotFinishTheNextEnemyAimedAt) {
+  CombatScene s;
+  CombatEnemy weak = s.AddEnemy(3.0f, 100.0f, 100.0f, 1);
+  CombatEnemy strong = s.AddEnemy(3.0f, 100.0f, 25.0f, 2, 3.0f);
+  s.StartFight();
+  s.script.Press(s.engine.GetTime().FrameCount() + 1, {100, 100});
+  EXPECT_EQ(s.RunUntilPunch(), "finish");
+  s.script.Release(s.engine.GetTime().FrameCount() + 1);
+  s.engine.RunFrames(20);
+  // The player turns to the other enemy and lands an ordinary punch there.
+  engine::RayHit other;
+  other.collider = &strong.Part("Chest");
+  s.punch->SetCurrentSelectedEnemy(other);
+  s.leftGloveHit->OnCollisionEnter(CombatScene::ContactWith(strong.Part("Chest")));
+  s.engine.RunFrames(15);
+  EXPECT_TRUE(strong.npc->isAlive);
+  EXPECT_FLOAT_EQ(strong.npc->deductHealthValue, 75.0f);
+  EXPECT_TRUE(weak.npc->isAlive);
+  EXPECT_EQ(s.deaths, 0);
+}
+
+TEST(TouchToShoot, ARoutineStaysWithItsOwnEnemyWhenTheAimMovesOn) {
+  {
+    // Ordinary punch at A; the aim moves to B while A's reactions are still to come.
+    CombatScene s;
+    CombatEnemy a = s.AddEnemy(3.0f, 100.0f, 25.0f, 1);
+    CombatEnemy b = s.AddEnemy(3.0f, 100.0f, 25.0f, 2, 3.0f);
+    s.StartFight();
+    s.script.Press(s.engine.GetTime().FrameCount() + 1, {100, 100});
+    EXPECT_EQ(s.RunUntilPunch(), "leftpunch");
+    engine::RayHit other;
+    other.collider = &b.Part("Chest");
+    s.punch->SetCurrentSelectedEnemy(other);
+    s.engine.RunFrames(11);  // past the 0.16 s hit-pose wait
+    EXPECT_TRUE(a.npc->isActivateHitPose);
+    EXPECT_FALSE(b.npc->isActivateHitPose);
+  }
+  {
+    // Power punch at A lands; the aim moves to B before the effect routine is done.
+    CombatScene s;
+    CombatEnemy a = s.AddEnemy(3.0f, 100.0f, 100.0f, 1);
+    CombatEnemy b = s.AddEnemy(3.0f, 100.0f, 100.0f, 2, 3.0f);
+    s.roster->totalEnemyOnLevel = 2;
+    s.StartFight();
+    s.script.Press(s.engine.GetTime().FrameCount() + 1, {100, 100});
+    EXPECT_EQ(s.RunUntilPunch(), "finish");
+    s.leftGloveHit->OnCollisionEnter(CombatScene::ContactWith(a.Part("Chest")));
+    engine::RayHit other;
+    other.collider = &b.Part("Chest");
+    s.punch->SetCurrentSelectedEnemy(other);
+    s.engine.RunFrames(15);
+    EXPECT_FALSE(a.npc->isAlive);
+    EXPECT_FALSE(a.anim->Enabled());
+    EXPECT_TRUE(b.npc->isAlive);
+    EXPECT_TRUE(b.anim->Enabled());
+    EXPECT_EQ(s.deaths, 1);
+  }
+}
+
+TEST(TouchToShoot, TheKnockBackPushesThePartWithoutSettingItSpinning) {
+  // The enemy stands metres from the world origin, as in the shipped levels; a push at a point
+  // there would spin the chest at over 130 rad/s after one step; at the part about 9.
+  for (const bool finishing : {false, true}) {
+    Fight f(4.0f, 100.0f, finishing ? 100.0f : 25.0f);
+    f.script.Press(f.engine.GetTime().FrameCount() + 1, {100, 100});
+    f.RunUntilPunch();
+    f.Contact();
+    f.engine.RunFrame();
+    if (finishing) f.engine.RunFrame();
+    const engine::PhysicsBody& chest = f.enemy.Body("Chest");
+    EXPECT_GT(chest.Velocity().Magnitude(), 1.0f) << finishing;
+    EXPECT_LT(chest.AngularVelocity().Magnitude(), 30.0f) << finishing;
+  }
 }
 
 TEST(TouchToShoot, OrdinaryContactKnocksThePartTowardsThePlayerAndRipplesTheSkin) {

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+
 #include "engine/core/Engine.h"
+#include "engine/log/Log.h"
 #include "gameplay/TimeController.h"
 
 namespace com::orvane::gameplay {
@@ -82,6 +86,61 @@ TEST(TimeController, GetAbsoluteDeltaTimeUndoesTheScale) {
   f.engine.RunFrames(30);
   f.engine.RunFrame();
   EXPECT_NEAR(f.tc.GetAbsoluteDeltaTime(), 1.0f / 60.0f, 1e-5f);
+}
+
+TEST(TimeController, RequestsWithAFactorOrDurationThatIsNotFiniteAreRefused) {
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const float inf = std::numeric_limits<float>::infinity();
+  struct Case {
+    const char* what;
+    float duration;
+    float factor;
+  };
+  for (const Case c : {Case{"NaN factor", 0.5f, nan}, Case{"NaN duration", nan, 0.2f},
+                       Case{"infinite duration", inf, 0.2f}, Case{"infinite factor", 0.5f, inf},
+                       Case{"minus infinite factor", 0.5f, -inf}}) {
+    for (int request = 0; request < 3; ++request) {
+      Fixture f;
+      f.tc.DoSlowMotion(true, 1.0f, 0.5f, nullptr, {});  // a transition already running
+      f.engine.RunFrames(10);
+      engine::LogCapture log;
+      if (request == 0) f.tc.DoSlowMotion(true, c.duration, c.factor, nullptr, {});
+      if (request == 1) f.tc.DoFastMotion(true, c.duration, c.factor, nullptr, {});
+      if (request == 2) f.tc.SetConfiguretionForTimeBending(true, c.duration, c.factor, {});
+      EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "must be finite numbers")) << c.what << " " << request;
+      f.engine.RunFrames(60);
+      EXPECT_FLOAT_EQ(f.time.TimeScale(), 0.5f) << c.what << " " << request << ": the running one ends as it was";
+      EXPECT_TRUE(std::isfinite(f.time.GameTime()));
+      EXPECT_FLOAT_EQ(f.tc.GetAbsoluteTimeScale(), 0.5f);
+    }
+  }
+}
+
+TEST(TimeController, ATransitionEndsAfterTheGameHasRunForDays) {
+  Fixture f;
+  // About 7.7 days of game time in a few hundred frames.
+  f.time.SetTimeScale(4e4f);
+  f.engine.RunFrames(1000);
+  f.time.SetTimeScale(1.0f);
+  ASSERT_GT(f.time.GameTime(), 524288.0);
+  int ended = 0;
+  f.tc.DoSlowMotion(true, 0.5f, 0.2f, nullptr, engine::Callback<>::FromCallable([&] { ++ended; }));
+  f.engine.RunFrames(40);
+  EXPECT_EQ(ended, 1);
+  EXPECT_FALSE(f.tc.Enabled());
+  EXPECT_FLOAT_EQ(f.time.TimeScale(), 0.2f);
+}
+
+TEST(TimeController, AtAbsoluteScaleZeroTheAbsoluteDeltaIsTheRealDelta) {
+  engine::Engine engine;
+  engine.GetTime().SetTimeScale(0.0f);
+  auto& tc = engine.CreateObject("time").AddComponent<TimeController>();
+  engine.RunFrames(2);
+  ASSERT_FLOAT_EQ(tc.GetAbsoluteTimeScale(), 0.0f);
+  ASSERT_FLOAT_EQ(engine.GetTime().GameDelta(), 0.0f);
+  const float delta = tc.GetAbsoluteDeltaTime();
+  EXPECT_TRUE(std::isfinite(delta));
+  EXPECT_NEAR(delta, 1.0f / 60.0f, 1e-6f);
 }
 
 }  // namespace
