@@ -5,6 +5,7 @@
 
 #include "bench/AllocationCounter.h"
 
+#include "engine/callback/Callback.h"
 #include "engine/core/Engine.h"
 #include "engine/input/Input.h"
 #include "engine/input/ScriptedTouchSource.h"
@@ -39,6 +40,31 @@ TEST(HeldFingerAllocation, DraggingAHeldFingerInTouchLookAllocatesNothing) {
   EXPECT_EQ(during, 0);
   // The look did follow the finger, so the callbacks were really called.
   EXPECT_GT(engine::math::WrapAngle180(camera.Node().LocalEulerAngles().y), 1.0f);
+}
+
+struct Target final : engine::ComponentOf<Target> {
+  int calls = 0;
+  void Hit() { ++calls; }
+};
+
+// Bound methods and free functions are called through the callback itself: making, copying and
+// calling one never goes to the heap (a game hands one over on every punch).
+TEST(CallbackAllocation, BoundMethodsAndFunctionsAreMadeCopiedAndCalledWithoutTheHeap) {
+  engine::Engine engine;
+  Target& target = engine.CreateObject("t").AddComponent<Target>();
+  const long long before = g_allocations.load();
+  engine::Callback<> bound = engine::Callback<>::Bind(&target, &Target::Hit);
+  const engine::Callback<> copy = bound;
+  copy();
+  bound();
+  static int freeCalls = 0;
+  const engine::Callback<> function = +[] { ++freeCalls; };
+  engine::Callback<> functionCopy = function;
+  functionCopy();
+  EXPECT_EQ(g_allocations.load() - before, 0);
+  EXPECT_EQ(target.calls, 2);
+  EXPECT_EQ(freeCalls, 1);
+  EXPECT_EQ(copy, bound);
 }
 
 }  // namespace
