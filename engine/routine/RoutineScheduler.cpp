@@ -45,6 +45,16 @@ void RoutineScheduler::WaitList::SortIfNeeded() {
 RoutineScheduler::RoutineScheduler() {
   records_.emplace_back();
   live_.push_back(0);
+  // Room for a level's routines from the start, so that the first waits of a scene do not grow
+  // the lists in the middle of play.
+  constexpr size_t kInitialRoom = 128;
+  for (WaitList* list : {&nextFrame_, &endOfFrame_, &conditions_, &draining_, &checking_, &timedDue_})
+    list->items.reserve(kInitialRoom);
+  gameTimed_.items.reserve(kInitialRoom);
+  realTimed_.items.reserve(kInitialRoom);
+  notYet_.reserve(kInitialRoom);
+  records_.reserve(kInitialRoom);
+  live_.reserve(kInitialRoom);
 }
 
 RoutineScheduler::~RoutineScheduler() {
