@@ -2,11 +2,31 @@
 
 #include <cxxabi.h>
 
+#include <cstdio>
 #include <cstdlib>
+
+#include <nlohmann/json.hpp>
 
 #include "engine/log/Log.h"
 
 namespace engine {
+namespace {
+
+std::string DemangledName(std::type_index type) {
+  int status = 0;
+  char* demangled = abi::__cxa_demangle(type.name(), nullptr, nullptr, &status);
+  std::string name = status == 0 && demangled ? demangled : type.name();
+  std::free(demangled);
+  return name;
+}
+
+}  // namespace
+
+nlohmann::json FieldDesc::write(const void* instance) const {
+  nlohmann::json out;
+  codec->write(locate(const_cast<void*>(instance)), out);
+  return out;
+}
 
 const FieldDesc* TypeInfo::FindField(std::string_view field) const {
   for (const FieldDesc& f : fields) {
@@ -24,7 +44,7 @@ const MethodDesc* TypeInfo::FindMethod(std::string_view method) const {
 
 bool TypeInfo::HasReferences() const {
   for (const FieldDesc& f : fields) {
-    if (f.remap) return true;
+    if (f.HasReferences()) return true;
   }
   return false;
 }
@@ -36,7 +56,14 @@ TypeRegistry& TypeRegistry::Instance() {
 
 TypeInfo& TypeRegistry::Add(TypeInfo info) {
   const std::string name = info.name;
-  if (byName_.count(name)) {
+  if (auto it = byName_.find(name); it != byName_.end()) {
+    if (it->second.type != info.type) {
+      // Every scene use of the name would silently change meaning with the link order: stop here,
+      // before anything is loaded. Static registrations run before main, so this is the start.
+      std::fprintf(stderr, "[error] Two types registered under the name \"%s\": %s and %s\n", name.c_str(),
+                   DemangledName(it->second.type).c_str(), DemangledName(info.type).c_str());
+      std::abort();
+    }
     Log::Error("Type registered twice: " + name);
   }
   nameOf_[info.type] = name;
@@ -64,9 +91,7 @@ std::vector<const TypeInfo*> TypeRegistry::All() const {
 void TypeRegistry::RemapFields(std::type_index type, void* instance, const ReferenceMap& map) const {
   const TypeInfo* info = Find(type);
   if (!info) return;
-  for (const FieldDesc& f : info->fields) {
-    if (f.remap) f.remap(instance, map);
-  }
+  for (const FieldDesc& f : info->fields) f.remap(instance, map);
 }
 
 void RemapRegisteredFields(std::type_index type, void* instance, const ReferenceMap& map) {
@@ -82,11 +107,7 @@ const TypeInfo* FindRegisteredType(std::type_index type) { return TypeRegistry::
 
 std::string TypeLabel(std::type_index type) {
   if (const TypeInfo* info = FindRegisteredType(type)) return info->name;
-  int status = 0;
-  char* demangled = abi::__cxa_demangle(type.name(), nullptr, nullptr, &status);
-  std::string name = status == 0 && demangled ? demangled : type.name();
-  std::free(demangled);
-  return name;
+  return DemangledName(type);
 }
 
 std::string JsonKindName(const nlohmann::json& value) {
@@ -101,6 +122,10 @@ std::string JsonKindName(const nlohmann::json& value) {
     case nlohmann::json::value_t::object: return "an object";
     default: return "an unreadable value";
   }
+}
+
+void ThrowWrongKind(const char* expected, const nlohmann::json& value) {
+  throw LoadError(std::string("expected ") + expected + ", found " + JsonKindName(value));
 }
 
 void ReadRecordFields(const TypeInfo& info, void* instance, const nlohmann::json& value, LoadContext& ctx) {
@@ -123,9 +148,7 @@ nlohmann::json WriteRecordFields(const TypeInfo& info, const void* instance) {
 }
 
 void RemapRecordFields(const TypeInfo& info, void* instance, const ReferenceMap& map) {
-  for (const FieldDesc& f : info.fields) {
-    if (f.remap) f.remap(instance, map);
-  }
+  for (const FieldDesc& f : info.fields) f.remap(instance, map);
 }
 
 int ReadEnumValue(const TypeInfo& info, const nlohmann::json& value) {
@@ -152,5 +175,36 @@ nlohmann::json WriteEnumValue(const TypeInfo& info, int value) {
   }
   return value;
 }
+
+namespace codec {
+namespace {
+
+const TypeInfo& RegisteredInfo(std::type_index type) {
+  const TypeInfo* info = FindRegisteredType(type);
+  if (!info) throw LoadError("field type is not registered: " + TypeLabel(type));
+  return *info;
+}
+
+}  // namespace
+
+void ReadRecord(std::type_index type, void* out, const nlohmann::json& value, LoadContext& ctx) {
+  ReadRecordFields(RegisteredInfo(type), out, value, ctx);
+}
+
+void WriteRecord(std::type_index type, const void* in, nlohmann::json& out) {
+  out = WriteRecordFields(RegisteredInfo(type), in);
+}
+
+void RemapRecord(std::type_index type, void* value, const ReferenceMap& map) {
+  RemapRecordFields(RegisteredInfo(type), value, map);
+}
+
+int ReadEnum(std::type_index type, const nlohmann::json& value) { return ReadEnumValue(RegisteredInfo(type), value); }
+
+void WriteEnum(std::type_index type, int value, nlohmann::json& out) {
+  out = WriteEnumValue(RegisteredInfo(type), value);
+}
+
+}  // namespace codec
 
 }  // namespace engine

@@ -8,6 +8,7 @@
 #include "engine/asset/AssetDatabase.h"
 #include "engine/asset/JsonFile.h"
 #include "engine/object/LayerTable.h"
+#include "engine/reflect/FieldCodec.h"
 #include "engine/reflect/TypeRegistry.h"
 #include "engine/scene/TemplateLibrary.h"
 
@@ -157,11 +158,11 @@ class Reader::FieldContext final : public LoadContext {
     set(found);
   }
 
-  DataAsset* ResolveAsset(const json& reference, std::type_index) override {
+  DataAsset* ResolveAsset(const json& reference, std::type_index type) override {
     if (!reference.is_string()) ThrowWrongKind("an asset name", reference);
     const std::string name = reference.get<std::string>();
     std::string error;
-    DataAsset* asset = r_.assets_.Load(name, error);
+    DataAsset* asset = r_.assets_.Load(name, type, error);
     if (!asset) throw LoadError("cannot load asset \"" + name + "\": " + error);
     return asset;
   }
