@@ -122,7 +122,7 @@ Status SaveLoadOperation::WriteFileAtomically(const std::filesystem::path& path,
   RemoveStaleTemporaries(path);
   const mode_t mode = ModeForSavedFile(path);
   // mkstemp never opens an existing file, so the temporary name cannot clobber a saved file.
-  std::string tempName = (folder / ("." + path.filename().string() + ".XXXXXX")).string();
+  std::string tempName = (folder / ('.' + path.filename().string() + ".XXXXXX")).string();
   const int fd = ::mkstemp(tempName.data());
   if (fd < 0) return Status::Failure("cannot create a file in " + folder.string() + ": " + ErrnoText(errno));
 
