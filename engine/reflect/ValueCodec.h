@@ -6,6 +6,7 @@
 // lists, references, registered records and enums, and event lists are assembled here from
 // functions compiled there. A new leaf value kind declares its CodecOf<T> specialisation beside the
 // type (so every user sees it) and defines Get() in a file that includes FieldCodec.h.
+// The field value types themselves are included, as registrations use them.
 
 #include <any>
 #include <array>
