@@ -34,6 +34,7 @@ void VideoScreen::Refresh() {
 void VideoScreen::Show(const VideoFrame& frame, UIImage& image) {
   if (!frame.rgba || frame.width <= 0 || frame.height <= 0) {
     if (image.sprite.Get() == sprite_.get()) image.sprite = nullptr;
+    image.SetEnabled(false);
     return;
   }
   if (!texture_ || texture_->Width() != frame.width || texture_->Height() != frame.height) {
@@ -50,6 +51,7 @@ void VideoScreen::Show(const VideoFrame& frame, UIImage& image) {
   }
   ++copies_;
   image.sprite = sprite_.get();
+  image.SetEnabled(true);
 }
 
 void VideoScreen::OnDisable() {

@@ -3,7 +3,8 @@
 // frame is written into a texture of this component, which the image draws as its sprite. The
 // pixels are copied only when the player's frame serial has changed, and only in frames a window
 // draws (the overlay hook): a headless run decodes nothing. Without a picture (the player stopped,
-// or not started) the image has no sprite and draws its plain colour.
+// or not started) the image is switched off, so what is behind it shows; with one it is switched
+// on again. The image's colour tints the picture: leave it white.
 
 #include <cstdint>
 #include <memory>

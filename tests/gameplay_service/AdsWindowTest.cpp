@@ -76,7 +76,11 @@ TEST(ads_window, TheDemoAdPlaysItsClipWithSkipAndCloseButtons) {
 
   auto object = [&](const char* name) -> engine::SceneObject& { return *engine.FindObject(name); };
   auto centre = [&](const char* name) { return object(name).GetComponent<engine::UIRect>()->ScreenRect().Center(); };
-  auto shown = [&](const char* name) { return object(name).ActiveInHierarchy(); };
+  // Searches find active objects only: one not found is not shown.
+  auto shown = [&](const char* name) {
+    const engine::SceneObject* o = engine.FindObject(name);
+    return o && o->ActiveInHierarchy();
+  };
   UniversalAdsController* ads = nullptr;
   engine::VideoClipPlayer* player = nullptr;
   engine::VideoScreen* screen = nullptr;
@@ -102,11 +106,14 @@ TEST(ads_window, TheDemoAdPlaysItsClipWithSkipAndCloseButtons) {
   script.WaitFrames(10).Do("find the ad", [&](engine::WindowSession&) {
     ads = UniversalAdsController::Instance.Get();
     player = object("Ads").GetComponent<engine::VideoClipPlayer>();
-    screen = object("AdVideo").GetComponent<engine::VideoScreen>();
   });
   click(script, "interstitial")
       .WaitUntil("the ad's clip is on its screen",
-                 [&](engine::WindowSession&) { return shown("AdCamera") && screen->Copies() > 3; }, kPatience)
+                 [&](engine::WindowSession&) {
+                   if (!shown("AdVideo")) return false;
+                   screen = object("AdVideo").GetComponent<engine::VideoScreen>();
+                   return screen->Copies() > 3;
+                 }, kPatience)
       .Do("first screenshot", [&](engine::WindowSession& s) { s.RequestScreenshot(out / "ad-clip-1.png"); })
       .WaitFrames(1)
       .Do("keep it", [&](engine::WindowSession& s) {

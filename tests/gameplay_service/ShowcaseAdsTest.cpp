@@ -78,7 +78,9 @@ TEST(ShowcaseAds, TheThreeAdButtonsShowAnInterstitialARewardedAdAndTheBanner) {
 
   run.Tap("interstitial");
   EXPECT_TRUE(run.Shown("AdCamera"));
-  EXPECT_TRUE(run.Shown("AdVideo"));
+  ASSERT_TRUE(run.Shown("AdVideo"));
+  const engine::VideoScreen& adScreen = *run.Find("AdVideo").GetComponent<engine::VideoScreen>();
+  const engine::VideoScreen& introScreen = *run.Find("IntroVideo").GetComponent<engine::VideoScreen>();
   EXPECT_NE(run.Text("statusText").find("An ad is on screen"), std::string::npos);
   run.Tap("rewarded");  // under the ad: the tap does not reach it
   EXPECT_FALSE(run.log.Contains("'RewardedVideAd' not ready yet. Please use 'IsRewardedVideoAdReady' to ensure to show your ad"));
@@ -103,13 +105,14 @@ TEST(ShowcaseAds, TheThreeAdButtonsShowAnInterstitialARewardedAdAndTheBanner) {
   ASSERT_EQ(NetworkReachabilityController::Instance->ReachableEvents().size(), 1u);
   EXPECT_TRUE(NetworkReachabilityController::Instance->ReachableEvents()[0].isCalledEveryTimeOnNetworkStatusChanged);
   // Headless, nothing draws the clips: nothing was decoded for the screens.
-  EXPECT_EQ(run.Find("AdVideo").GetComponent<engine::VideoScreen>()->Copies(), 0u);
-  EXPECT_EQ(run.Find("IntroVideo").GetComponent<engine::VideoScreen>()->Copies(), 0u);
+  EXPECT_EQ(adScreen.Copies(), 0u);
+  EXPECT_EQ(introScreen.Copies(), 0u);
+  EXPECT_EQ(adScreen.Picture(), nullptr);
 }
 
 TEST(ShowcaseAds, TheNetworkStateIsShownAsTheWatcherSeesIt) {
   ShowcaseRun run(false);
-  EXPECT_EQ(run.Text("statusText").substr(0, 26), "Network: not reachable\nIn");
+  EXPECT_EQ(run.Text("statusText").rfind("Network: not reachable\n", 0), 0u) << run.Text("statusText");
   run.device.Set(engine::InternetReachability::ReachableViaCarrierDataNetwork);
   ASSERT_TRUE(run.RunUntil([&] { return run.Text("statusText").rfind("Network: connected", 0) == 0; }, kSecond + 1));
   run.device.Set(engine::InternetReachability::NotReachable);

@@ -142,7 +142,7 @@ TEST_F(UIMonetizationControllerTest, ACountdownResumesFromTheStoredTimeAfterARes
     first->Store().SetInt("TRACKER_FOR_ACTIVE_Coin_MONETIZATION", 1);
     first->offer->StartMonetizationController();
     first->Run(18 * kTick);
-    EXPECT_EQ(first->texts.back(), "00:13");
+    EXPECT_EQ(first->texts.back(), "00:12");  // written as the 18th second is taken off
     EXPECT_EQ(first->offer->GetRemainingTimeForMonetization(), 12);
   }
   OfferScene s(DemoClip(), 30, o);
@@ -183,9 +183,10 @@ TEST_F(UIMonetizationControllerTest, AStopDuringTheCountdownLetsItFinishThenTheR
   s.Store().SetInt("TRACKER_FOR_REMAINING_TIME_Coin", 5);
   s.Store().SetInt("TRACKER_FOR_ACTIVE_Coin_MONETIZATION", 1);
   s.offer->StartMonetizationController();
+  EXPECT_TRUE(s.Took("APPEAR"));
   s.Run(kTick);
   s.offer->StopMonetizationController();
-  s.Took("DISAPPEAR");
+  EXPECT_TRUE(s.Took("DISAPPEAR"));
   s.Run(4 * kTick + 2);
   EXPECT_EQ(s.offer->GetRemainingTimeForMonetization(), 0);
   EXPECT_EQ(s.ended.calls, 1);

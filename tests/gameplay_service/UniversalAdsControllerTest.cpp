@@ -217,7 +217,9 @@ TEST_F(UniversalAdsControllerTest, TheLivePathRegistersItsStandingEntriesAndRefu
       EXPECT_EQ(e.isCalledOnced, c.online);  // called at once while online
       EXPECT_TRUE(e.OnNetworkEvent.IsAlive());
     }
-    if (c.entries == 2) EXPECT_FALSE(watcher.ReachableEvents()[0].OnNetworkEvent == watcher.ReachableEvents()[1].OnNetworkEvent);
+    if (c.entries == 2) {
+      EXPECT_FALSE(watcher.ReachableEvents()[0].OnNetworkEvent == watcher.ReachableEvents()[1].OnNetworkEvent);
+    }
     s.Frames(5 * 60);  // the device's state does not change: no more entries, no errors
     EXPECT_EQ(watcher.ReachableEvents().size(), c.entries);
     EXPECT_TRUE(s.log.Lines().empty());
