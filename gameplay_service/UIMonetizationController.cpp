@@ -44,6 +44,24 @@ std::string UIMonetizationController::RemainingTimeText(int r) {
   return minutes + ":" + seconds;
 }
 
+void UIMonetizationController::BuildKeys() const {
+  if (m_KeysBuilt && m_KeysBuiltFor == trackerName) return;
+  m_KeysBuiltFor = trackerName;
+  m_ActiveKey = "TRACKER_FOR_ACTIVE_" + trackerName + "_MONETIZATION";
+  m_RemainingTimeKey = "TRACKER_FOR_REMAINING_TIME_" + trackerName;
+  m_KeysBuilt = true;
+}
+
+const std::string& UIMonetizationController::ActiveKey() const {
+  BuildKeys();
+  return m_ActiveKey;
+}
+
+const std::string& UIMonetizationController::RemainingTimeKey() const {
+  BuildKeys();
+  return m_RemainingTimeKey;
+}
+
 void UIMonetizationController::OnCreate() {
   if (engine::UIButton* button = adButton.Get()) {
     button->AddListener(engine::Callback<>::Bind(this, &UIMonetizationController::OnAdButton));

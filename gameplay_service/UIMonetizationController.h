@@ -32,6 +32,21 @@ class UIMonetizationController final : public engine::ComponentOf<UIMonetization
   engine::EventList<> OnMonetizationStart;
   engine::EventList<> OnMonetizationEnd;
 
+  UIMonetizationController() = default;
+  // A clone takes the editor values and starts without a routine.
+  UIMonetizationController(const UIMonetizationController& o)
+      : ComponentOf<UIMonetizationController>(o),
+        trackerName(o.trackerName),
+        durationForMonetization(o.durationForMonetization),
+        randomDelayOnOffer(o.randomDelayOnOffer),
+        panelAnimatorReference(o.panelAnimatorReference),
+        panelForOffer(o.panelForOffer),
+        panelForPurchased(o.panelForPurchased),
+        remainingTimeText(o.remainingTimeText),
+        adButton(o.adButton),
+        OnMonetizationStart(o.OnMonetizationStart),
+        OnMonetizationEnd(o.OnMonetizationEnd) {}
+
   // Starts the offer routine; a start while it runs, or while a stopped one has not yet ended,
   // keeps that one routine.
   void StartMonetizationController();
@@ -45,9 +60,9 @@ class UIMonetizationController final : public engine::ComponentOf<UIMonetization
   bool IsMonetizationControllerRunning() const { return m_IsMonetizationControllerRunning; }
   // The countdown's text for r whole seconds: 75 is "01:15", 600 is "010:00".
   static std::string RemainingTimeText(int r);
-  // The two stored keys, built from `trackerName` as it is now.
-  std::string ActiveKey() const { return "TRACKER_FOR_ACTIVE_" + trackerName + "_MONETIZATION"; }
-  std::string RemainingTimeKey() const { return "TRACKER_FOR_REMAINING_TIME_" + trackerName; }
+  // The two stored keys, from `trackerName` as it is now.
+  const std::string& ActiveKey() const;
+  const std::string& RemainingTimeKey() const;
 
   void OnCreate() override;
 
@@ -58,8 +73,15 @@ class UIMonetizationController final : public engine::ComponentOf<UIMonetization
   void Trigger(const char* name);
   static void SetActive(engine::Ref<engine::SceneObject>& object, bool active);
 
+  // The keys are built again only when the name changes: the boosters' state is read every frame.
+  void BuildKeys() const;
+
   bool m_IsMonetizationControllerRunning = false;
   engine::RoutineId m_Routine;
+  mutable std::string m_KeysBuiltFor;
+  mutable std::string m_ActiveKey;
+  mutable std::string m_RemainingTimeKey;
+  mutable bool m_KeysBuilt = false;
 };
 
 }  // namespace com::orvane::gameplay::service

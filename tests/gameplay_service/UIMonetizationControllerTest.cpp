@@ -224,6 +224,22 @@ TEST_F(UIMonetizationControllerTest, WithoutAReadyRewardedAdTheOfferNeverShows) 
   }
 }
 
+// A copy of a running offer (a clone of its object) is a second offer with a routine of its own.
+TEST_F(UIMonetizationControllerTest, ACloneOfARunningOfferStartsItsOwnRoutine) {
+  OfferScene s(DemoClip(), 30);
+  s.offer->StartMonetizationController();
+  s.offer->trackerName = "Water";  // the clone keeps its own keys
+  auto& copy = *s.engine.Clone(s.offer->Object()).GetComponent<UIMonetizationController>();
+  s.offer->trackerName = "Coin";
+  EXPECT_EQ(copy.trackerName, "Water");
+  EXPECT_FALSE(copy.IsMonetizationControllerRunning());
+  s.Store().SetInt("TRACKER_FOR_REMAINING_TIME_Water", 10);
+  s.Store().SetInt("TRACKER_FOR_ACTIVE_Water_MONETIZATION", 1);
+  copy.StartMonetizationController();
+  s.Run(3 * kTick);
+  EXPECT_EQ(copy.GetRemainingTimeForMonetization(), 7);
+}
+
 TEST_F(UIMonetizationControllerTest, TheAdButtonDoesNothingWhileTheBoosterIsActive) {
   OfferScene s(DemoClip(), 30);
   s.Store().SetInt("TRACKER_FOR_ACTIVE_Coin_MONETIZATION", 1);
