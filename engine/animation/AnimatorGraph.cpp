@@ -1,8 +1,33 @@
 #include "engine/animation/AnimatorGraph.h"
 
+#include "engine/animation/AnimatorGraphCheck.h"
 #include "engine/reflect/TypeRegistry.h"
 
 namespace engine {
+namespace {
+
+const TypeInfo& GraphInfo() {
+  const TypeInfo* info = FindRegisteredType(typeid(AnimatorGraph));
+  if (!info) throw LoadError("field type is not registered: AnimatorGraph");
+  return *info;
+}
+
+}  // namespace
+
+void AnimatorGraphAsset::OnLoaded() { CheckAnimatorGraph(*this); }
+
+void FieldCodec<AnimatorGraph>::Read(AnimatorGraph& out, const nlohmann::json& v, LoadContext& ctx) {
+  ReadRecordFields(GraphInfo(), &out, v, ctx);
+  CheckAnimatorGraph(out);
+}
+
+nlohmann::json FieldCodec<AnimatorGraph>::Write(const AnimatorGraph& graph) {
+  return WriteRecordFields(GraphInfo(), &graph);
+}
+
+void FieldCodec<AnimatorGraph>::Remap(AnimatorGraph& graph, const ReferenceMap& map) {
+  RemapRecordFields(GraphInfo(), &graph, map);
+}
 
 const RegisterEnum<AnimatorParameterType> kAnimatorParameterTypeType{"AnimatorParameterType",
                                                                      {{"Float", AnimatorParameterType::Float},

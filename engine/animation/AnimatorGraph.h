@@ -16,6 +16,7 @@
 #include "engine/animation/AnimationClip.h"
 #include "engine/object/Handle.h"
 #include "engine/reflect/DataAsset.h"
+#include "engine/reflect/TypeRegistry.h"
 
 namespace engine {
 
@@ -67,6 +68,20 @@ struct AnimatorGraph {
   std::string defaultState;       // empty: the first state
 };
 
-class AnimatorGraphAsset : public DataAsset, public AnimatorGraph {};
+class AnimatorGraphAsset : public DataAsset, public AnimatorGraph {
+ public:
+  // Refuses, with a LoadError naming the entry, a graph whose parts do not hold together
+  // (AnimatorGraphCheck.h).
+  void OnLoaded() override;
+};
+
+// A graph written inline on an Animator is checked as it is read, like a graph asset.
+template <>
+struct FieldCodec<AnimatorGraph> {
+  static constexpr bool kHasReferences = true;
+  static void Read(AnimatorGraph& out, const nlohmann::json& v, LoadContext& ctx);
+  static nlohmann::json Write(const AnimatorGraph& graph);
+  static void Remap(AnimatorGraph& graph, const ReferenceMap& map);
+};
 
 }  // namespace engine

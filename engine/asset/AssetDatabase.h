@@ -32,8 +32,8 @@ class AssetDatabase {
   const std::string& Root() const { return root_; }
 
   // The asset, read with the assets it names on first use. Null with the reason in `error` when
-  // the name is not an asset name, the file is missing, or any of its values does not read (such
-  // an asset is not kept).
+  // the name is not an asset name, the file is missing, any of its values does not read, or its
+  // OnLoaded refuses it with a LoadError (such an asset is not kept).
   DataAsset* Load(std::string_view name, std::string& error);
   // Load as a T; null with a logged error when it fails or the asset is another type.
   template <class T>
