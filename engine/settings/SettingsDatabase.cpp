@@ -73,7 +73,9 @@ bool Exists(const std::filesystem::path& path) {
   return std::filesystem::exists(std::filesystem::symlink_status(path, ec));
 }
 
-std::string Quoted(const std::filesystem::path& path) { return "\"" + path.string() + "\""; }
+// Quote characters, not one-character strings: GCC 12 at -O3 reports a false overlap
+// (-Wrestrict) for "\"" + a temporary string.
+std::string Quoted(const std::filesystem::path& path) { return '"' + path.string() + '"'; }
 
 std::filesystem::path Companion(const std::filesystem::path& file, const char* suffix) {
   return file.string() + suffix;
