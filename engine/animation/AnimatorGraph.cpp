@@ -1,32 +1,24 @@
 #include "engine/animation/AnimatorGraph.h"
 
+#include <nlohmann/json.hpp>
+
 #include "engine/animation/AnimatorGraphCheck.h"
+#include "engine/reflect/FieldCodec.h"
 #include "engine/reflect/TypeRegistry.h"
 
 namespace engine {
-namespace {
-
-const TypeInfo& GraphInfo() {
-  const TypeInfo* info = FindRegisteredType(typeid(AnimatorGraph));
-  if (!info) throw LoadError("field type is not registered: AnimatorGraph");
-  return *info;
-}
-
-}  // namespace
 
 void AnimatorGraphAsset::OnLoaded() { CheckAnimatorGraph(*this); }
 
-void FieldCodec<AnimatorGraph>::Read(AnimatorGraph& out, const nlohmann::json& v, LoadContext& ctx) {
-  ReadRecordFields(GraphInfo(), &out, v, ctx);
-  CheckAnimatorGraph(out);
-}
-
-nlohmann::json FieldCodec<AnimatorGraph>::Write(const AnimatorGraph& graph) {
-  return WriteRecordFields(GraphInfo(), &graph);
-}
-
-void FieldCodec<AnimatorGraph>::Remap(AnimatorGraph& graph, const ReferenceMap& map) {
-  RemapRecordFields(GraphInfo(), &graph, map);
+const ValueCodec& CodecOf<AnimatorGraph>::Get() {
+  static constexpr ValueCodec kCodec{
+      [](void* out, const nlohmann::json& v, LoadContext& ctx) {
+        codec::ReadRecord(typeid(AnimatorGraph), out, v, ctx);
+        CheckAnimatorGraph(*static_cast<const AnimatorGraph*>(out));
+      },
+      [](const void* in, nlohmann::json& out) { codec::WriteRecord(typeid(AnimatorGraph), in, out); },
+      [](void* value, const ReferenceMap& map) { codec::RemapRecord(typeid(AnimatorGraph), value, map); }};
+  return kCodec;
 }
 
 const RegisterEnum<AnimatorParameterType> kAnimatorParameterTypeType{"AnimatorParameterType",

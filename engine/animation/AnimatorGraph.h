@@ -77,11 +77,8 @@ class AnimatorGraphAsset : public DataAsset, public AnimatorGraph {
 
 // A graph written inline on an Animator is checked as it is read, like a graph asset.
 template <>
-struct FieldCodec<AnimatorGraph> {
-  static constexpr bool kHasReferences = true;
-  static void Read(AnimatorGraph& out, const nlohmann::json& v, LoadContext& ctx);
-  static nlohmann::json Write(const AnimatorGraph& graph);
-  static void Remap(AnimatorGraph& graph, const ReferenceMap& map);
+struct CodecOf<AnimatorGraph> {
+  static const ValueCodec& Get();
 };
 
 }  // namespace engine
