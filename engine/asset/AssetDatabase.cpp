@@ -244,7 +244,13 @@ DataAsset* AssetDatabase::LoadInto(std::string_view name, std::vector<std::strin
     if (const std::string problem = asset->Problem(); !problem.empty()) fail(typeName + ": " + problem);
   }
   if (errors.size() != before) return nullptr;
-  asset->OnLoaded();
+  // An asset whose values read but do not hold together refuses itself here.
+  try {
+    asset->OnLoaded();
+  } catch (const LoadError& e) {
+    fail(typeName + e.Field() + ": " + e.Message());
+    return nullptr;
+  }
   DataAsset* result = asset.get();
   assets_.emplace(std::string(name), std::move(asset));
   return result;
