@@ -113,7 +113,7 @@ DataAsset* AssetDatabase::LoadTyped(std::string_view name, std::type_index wante
     const std::string key = std::string(name) + kind->second.extension;
     if (auto it = files_.find(key); it != files_.end()) return it->second.get();
     if (!IsAssetName(name)) {
-      errors.push_back("\"" + std::string(name) + "\" is not an asset name (a path under the assets folder)");
+      errors.push_back('"' + std::string(name) + "\" is not an asset name (a path under the assets folder)");
       return nullptr;
     }
     std::string path = root_;
