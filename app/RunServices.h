@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "app/RunnerOptions.h"
 
 namespace engine {
 class Engine;

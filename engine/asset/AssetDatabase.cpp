@@ -1,6 +1,7 @@
 #include "engine/asset/AssetDatabase.h"
 
 #include <exception>
+#include <filesystem>
 
 #include "engine/asset/JsonFile.h"
 #include "engine/log/Log.h"
@@ -22,11 +23,11 @@ class AssetDatabase::FileContext final : public LoadContext {
     throw LoadError("an asset cannot refer to a scene " + what);
   }
 
-  DataAsset* ResolveAsset(const nlohmann::json& reference, std::type_index) override {
+  DataAsset* ResolveAsset(const nlohmann::json& reference, std::type_index type) override {
     if (!reference.is_string()) ThrowWrongKind("an asset name", reference);
     const std::string name = reference.get<std::string>();
     std::vector<std::string> errors;
-    DataAsset* asset = db_.LoadInto(name, errors);
+    DataAsset* asset = db_.LoadTyped(name, type, errors);
     if (!asset) throw LoadError("cannot load asset \"" + name + "\": " + (errors.empty() ? "" : errors.front()));
     return asset;
   }
@@ -34,6 +35,24 @@ class AssetDatabase::FileContext final : public LoadContext {
  private:
   AssetDatabase& db_;
 };
+
+namespace {
+
+struct ClassRules {
+  std::map<std::type_index, AssetDatabase::FileKind> fileKinds;
+  std::map<std::type_index, AssetDatabase::StandIn> standIns;
+};
+
+ClassRules& Rules() {
+  static ClassRules rules;
+  return rules;
+}
+
+}  // namespace
+
+void AssetDatabase::AddFileKind(std::type_index type, FileKind kind) { Rules().fileKinds[type] = std::move(kind); }
+
+void AssetDatabase::AddStandIn(std::type_index type, StandIn make) { Rules().standIns[type] = std::move(make); }
 
 AssetDatabase& AssetDatabase::Instance() {
   // The handle table is made first so it is destroyed last: the assets release their handles as
@@ -81,6 +100,51 @@ DataAsset* AssetDatabase::Load(std::string_view name, std::string& error) {
   return asset;
 }
 
+DataAsset* AssetDatabase::Load(std::string_view name, std::type_index wanted, std::string& error) {
+  std::vector<std::string> errors;
+  DataAsset* asset = LoadTyped(name, wanted, errors);
+  if (!asset && !errors.empty()) error = errors.front();
+  return asset;
+}
+
+DataAsset* AssetDatabase::LoadTyped(std::string_view name, std::type_index wanted, std::vector<std::string>& errors) {
+  const ClassRules& rules = Rules();
+  if (auto kind = rules.fileKinds.find(wanted); kind != rules.fileKinds.end()) {
+    const std::string key = std::string(name) + kind->second.extension;
+    if (auto it = files_.find(key); it != files_.end()) return it->second.get();
+    if (!IsAssetName(name)) {
+      errors.push_back("\"" + std::string(name) + "\" is not an asset name (a path under the assets folder)");
+      return nullptr;
+    }
+    std::string path = root_;
+    if (!path.empty() && path.back() != '/') path += '/';
+    path += key;
+    std::string error;
+    std::unique_ptr<DataAsset> asset = kind->second.read(path, error);
+    if (!asset) {
+      errors.push_back(error);
+      return nullptr;
+    }
+    asset->SetAssetName(std::string(name));
+    DataAsset* result = asset.get();
+    files_.emplace(key, std::move(asset));
+    return result;
+  }
+  if (DataAsset* loaded = Find(name)) return loaded;
+  auto standIn = rules.standIns.find(wanted);
+  std::error_code ec;
+  if (standIn != rules.standIns.end() && IsAssetName(name) && !std::filesystem::exists(PathOf(name), ec)) {
+    std::string error;
+    std::unique_ptr<DataAsset> asset = standIn->second(*this, name, error);
+    if (!asset) {
+      errors.push_back("no file " + PathOf(name) + ", and " + error);
+      return nullptr;
+    }
+    return &Add(std::string(name), std::move(asset));
+  }
+  return LoadInto(name, errors);
+}
+
 std::vector<std::string> AssetDatabase::Check(std::string_view name) {
   std::vector<std::string> errors;
   LoadInto(name, errors);
@@ -96,6 +160,7 @@ DataAsset& AssetDatabase::Add(std::string name, std::unique_ptr<DataAsset> asset
 
 void AssetDatabase::Reset() {
   assets_.clear();
+  files_.clear();
   loading_.clear();
 }
 
@@ -174,6 +239,9 @@ DataAsset* AssetDatabase::LoadInto(std::string_view name, std::vector<std::strin
       }
       loading_.pop_back();
     }
+  }
+  if (errors.size() == before) {
+    if (const std::string problem = asset->Problem(); !problem.empty()) fail(typeName + ": " + problem);
   }
   if (errors.size() != before) return nullptr;
   asset->OnLoaded();

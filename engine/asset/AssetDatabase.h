@@ -6,11 +6,18 @@
 // The game uses the process-wide Instance(); a scene file source points it at the assets folder.
 // Tools (the file checker) and tests make databases of their own, or Reset() the shared one.
 // Main thread only, like the scene.
+//
+// Some asset classes read files of their own kind instead (a texture is assets/<name>.png), and
+// some can stand in for a missing asset file (a sprite named "textures/ring" without a
+// textures/ring.json is the whole picture textures/ring.png): the field's class decides, through
+// the typed Load.
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <typeindex>
 #include <typeinfo>
 #include <vector>
 
@@ -20,6 +27,18 @@ namespace engine {
 
 class AssetDatabase {
  public:
+  // How an asset class reads from a file of its own kind: assets/<name><extension>.
+  struct FileKind {
+    std::string extension;  // ".png"
+    std::function<std::unique_ptr<DataAsset>(const std::string& path, std::string& error)> read;
+  };
+  // Makes an asset of a class for a name that has no asset file, from other assets of that name.
+  using StandIn = std::function<std::unique_ptr<DataAsset>(AssetDatabase& db, std::string_view name, std::string& error)>;
+
+  // Registered once per class, beside the class, before main.
+  static void AddFileKind(std::type_index type, FileKind kind);
+  static void AddStandIn(std::type_index type, StandIn make);
+
   static AssetDatabase& Instance();
 
   AssetDatabase() = default;
@@ -35,11 +54,15 @@ class AssetDatabase {
   // the name is not an asset name, the file is missing, or any of its values does not read (such
   // an asset is not kept).
   DataAsset* Load(std::string_view name, std::string& error);
+  // The asset as a field of class `wanted` names it: read from the class's own kind of file, or
+  // the asset file, or made by the class's stand-in when there is no asset file. The result may
+  // still be of another class (an asset file of another type); the caller checks.
+  DataAsset* Load(std::string_view name, std::type_index wanted, std::string& error);
   // Load as a T; null with a logged error when it fails or the asset is another type.
   template <class T>
   T* Get(std::string_view name) {
     std::string error;
-    DataAsset* asset = Load(name, error);
+    DataAsset* asset = Load(name, typeid(T), error);
     T* typed = dynamic_cast<T*>(asset);
     if (!asset) {
       LogFailure(name, error);
@@ -67,10 +90,13 @@ class AssetDatabase {
  private:
   class FileContext;
   DataAsset* LoadInto(std::string_view name, std::vector<std::string>& errors);
+  DataAsset* LoadTyped(std::string_view name, std::type_index wanted, std::vector<std::string>& errors);
   static void LogFailure(std::string_view name, const std::string& error);
 
   std::string root_;
   std::map<std::string, std::unique_ptr<DataAsset>, std::less<>> assets_;
+  // Assets read from files of their own kind, by name and extension ("textures/ring.png").
+  std::map<std::string, std::unique_ptr<DataAsset>, std::less<>> files_;
   std::vector<std::string> loading_;  // names being read, outermost first: a cycle is an error
 };
 

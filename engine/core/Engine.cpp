@@ -268,6 +268,8 @@ void Engine::ProcessDestroys() {
 
 void Engine::Unlist(Component& c) {
   components_[c.order_] = nullptr;
+  // Destroyed before its first frame (a scene replaced before any frame ran): out of the queue.
+  if (c.startQueued_) std::replace(startQueue_.begin(), startQueue_.end(), &c, static_cast<Component*>(nullptr));
   const uint32_t hooks = c.FrameHooks();
   for (int h = 0; h < kFrameHookCount; ++h) {
     if (hooks & (1u << h)) hookLists_[h][c.hookSlot_[h]] = nullptr;
@@ -370,6 +372,7 @@ void Engine::RunFirstFrameHooks() {
   std::vector<Component*> queue;
   queue.swap(startQueue_);
   for (Component* c : queue) {
+    if (!c) continue;
     c->startQueued_ = false;
     if (c->destroyed_ || c->started_ || !c->IsActiveAndEnabled()) continue;
     c->started_ = true;

@@ -22,6 +22,9 @@ class DataAsset : public HandleTarget {
 
   // Called once after the asset's fields were read.
   virtual void OnLoaded() {}
+  // After the fields were read, before OnLoaded: what makes the values unusable together (a
+  // rectangle outside its picture), or empty. A file with a problem is refused with it.
+  virtual std::string Problem() const { return {}; }
 
  private:
   std::string assetName_;

@@ -2,11 +2,23 @@
 
 #include <cxxabi.h>
 
+#include <cstdio>
 #include <cstdlib>
 
 #include "engine/log/Log.h"
 
 namespace engine {
+namespace {
+
+std::string DemangledName(std::type_index type) {
+  int status = 0;
+  char* demangled = abi::__cxa_demangle(type.name(), nullptr, nullptr, &status);
+  std::string name = status == 0 && demangled ? demangled : type.name();
+  std::free(demangled);
+  return name;
+}
+
+}  // namespace
 
 const FieldDesc* TypeInfo::FindField(std::string_view field) const {
   for (const FieldDesc& f : fields) {
@@ -36,7 +48,14 @@ TypeRegistry& TypeRegistry::Instance() {
 
 TypeInfo& TypeRegistry::Add(TypeInfo info) {
   const std::string name = info.name;
-  if (byName_.count(name)) {
+  if (auto it = byName_.find(name); it != byName_.end()) {
+    if (it->second.type != info.type) {
+      // Every scene use of the name would silently change meaning with the link order: stop here,
+      // before anything is loaded. Static registrations run before main, so this is the start.
+      std::fprintf(stderr, "[error] Two types registered under the name \"%s\": %s and %s\n", name.c_str(),
+                   DemangledName(it->second.type).c_str(), DemangledName(info.type).c_str());
+      std::abort();
+    }
     Log::Error("Type registered twice: " + name);
   }
   nameOf_[info.type] = name;
@@ -82,11 +101,7 @@ const TypeInfo* FindRegisteredType(std::type_index type) { return TypeRegistry::
 
 std::string TypeLabel(std::type_index type) {
   if (const TypeInfo* info = FindRegisteredType(type)) return info->name;
-  int status = 0;
-  char* demangled = abi::__cxa_demangle(type.name(), nullptr, nullptr, &status);
-  std::string name = status == 0 && demangled ? demangled : type.name();
-  std::free(demangled);
-  return name;
+  return DemangledName(type);
 }
 
 std::string JsonKindName(const nlohmann::json& value) {

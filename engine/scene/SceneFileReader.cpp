@@ -157,11 +157,11 @@ class Reader::FieldContext final : public LoadContext {
     set(found);
   }
 
-  DataAsset* ResolveAsset(const json& reference, std::type_index) override {
+  DataAsset* ResolveAsset(const json& reference, std::type_index type) override {
     if (!reference.is_string()) ThrowWrongKind("an asset name", reference);
     const std::string name = reference.get<std::string>();
     std::string error;
-    DataAsset* asset = r_.assets_.Load(name, error);
+    DataAsset* asset = r_.assets_.Load(name, type, error);
     if (!asset) throw LoadError("cannot load asset \"" + name + "\": " + error);
     return asset;
   }

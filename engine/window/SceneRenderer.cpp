@@ -7,6 +7,7 @@
 #include "engine/mesh/Mesh.h"
 #include "engine/mesh/StaticMesh.h"
 #include "engine/mesh/SkinnedMesh.h"
+#include "engine/render/DirectionalLight.h"
 
 namespace engine {
 namespace {
@@ -84,11 +85,12 @@ bool SceneRenderer::Init(std::string& error) {
   glBindBuffer(GL_ARRAY_BUFFER, streamVbo_);
   MeshCache::SetVertexLayout();
   glBindVertexArray(0);
-  return billboards_.Init(error);
+  return sprites_.Init(error) && billboards_.Init(error);
 }
 
 void SceneRenderer::Draw(Engine& engine, int width, int height) {
   ++frame_;
+  textures_.BeginFrame();
   drawCalls_ = 0;
   triangles_ = 0;
   glViewport(0, 0, width, height);
@@ -96,7 +98,9 @@ void SceneRenderer::Draw(Engine& engine, int width, int height) {
   const Color bg = camera ? camera->backgroundColor : Color{0.12f, 0.12f, 0.14f, 1.0f};
   glClearColor(bg.r, bg.g, bg.b, 1.0f);
   glClearDepth(1.0);
-  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  glStencilMask(0xFF);
+  glClearStencil(0);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
   if (!camera) return;
 
   const Mat4 viewProj = camera->ProjectionMatrix() * camera->ViewMatrix();
@@ -109,9 +113,15 @@ void SceneRenderer::Draw(Engine& engine, int width, int height) {
 
   lit_.Use();
   glUniformMatrix4fv(uViewProj_, 1, GL_FALSE, viewProj.m.data());
-  const Vec3 l = lighting_.direction.Normalized();
-  glUniform3f(uLightDir_, l.x, l.y, l.z);
-  glUniform3f(uLightColor_, lighting_.color.r, lighting_.color.g, lighting_.color.b);
+  // Without a light of its own the scene shows the ambient term alone.
+  Vec3 direction{0.0f, -1.0f, 0.0f};
+  Color light{0.0f, 0.0f, 0.0f, 1.0f};
+  if (const DirectionalLight* sun = DirectionalLight::Main(engine)) {
+    direction = sun->Direction().Normalized();
+    light = sun->color * sun->intensity;
+  }
+  glUniform3f(uLightDir_, direction.x, direction.y, direction.z);
+  glUniform3f(uLightColor_, light.r, light.g, light.b);
   glUniform3f(uAmbient_, lighting_.ambient.r, lighting_.ambient.g, lighting_.ambient.b);
 
   statics_.clear();
@@ -126,10 +136,14 @@ void SceneRenderer::Draw(Engine& engine, int width, int height) {
   }
   glBindVertexArray(0);
 
+  drawCalls_ += sprites_.Draw(engine, *camera, viewProj, textures_);
   drawCalls_ += billboards_.Draw(engine, *camera, viewProj);
   glDisable(GL_DEPTH_TEST);
   glDepthMask(GL_TRUE);
-  if (frame_ % 120 == 0) meshes_.Sweep(frame_);
+  if (frame_ % 120 == 0) {
+    meshes_.Sweep(frame_);
+    textures_.Sweep();
+  }
 }
 
 void SceneRenderer::SetColor(Color rendererColor, bool meshHasNoColors) {

@@ -1,9 +1,9 @@
 #pragma once
 // Draws the scene as the main camera sees it, after the engine's frame: every visible StaticMesh
 // with its node's world transform, every SkinnedMesh's skinned (world-space) vertices (so
-// ragdoll parts and animated bones carry the skin), lit by one directional light and an ambient
-// term, in the mesh's vertex colours where it has them, else in the renderer's colour (with the
-// renderer's alpha either way); then particles and trails.
+// ragdoll parts and animated bones carry the skin), lit by the scene's main DirectionalLight and
+// an ambient term, in the mesh's vertex colours where it has them, else in the renderer's colour
+// (with the renderer's alpha either way); then sprites, particles and trails.
 //
 // The engine's frame is left-handed (x right, y up, z forward). The camera's view matrix keeps that
 // frame and its projection puts +z forward into OpenGL's clip space with w = depth, which flips the
@@ -18,6 +18,8 @@
 #include "engine/window/BillboardRenderer.h"
 #include "engine/window/GlProgram.h"
 #include "engine/window/MeshCache.h"
+#include "engine/window/SpriteRenderer.h"
+#include "engine/window/TextureCache.h"
 
 namespace engine {
 
@@ -25,9 +27,9 @@ class Engine;
 class StaticMesh;
 class SkinnedMesh;
 
+// What the window adds to the scene's own light: light from everywhere, so that faces turned
+// away from the main light (or a scene without one) are not black.
 struct SceneLighting {
-  Vec3 direction{-0.35f, -1.0f, 0.55f};  // the way the light travels
-  Color color{0.75f, 0.75f, 0.72f, 1.0f};
   Color ambient{0.38f, 0.38f, 0.42f, 1.0f};
 };
 
@@ -45,6 +47,8 @@ class SceneRenderer {
   void Draw(Engine& engine, int width, int height);
 
   void SetLighting(const SceneLighting& lighting) { lighting_ = lighting; }
+  // The GL copies of the textures drawn; the UI draws from the same ones.
+  TextureCache& Textures() { return textures_; }
   int LastDrawCalls() const { return drawCalls_; }
   int LastTriangles() const { return triangles_; }
 
@@ -59,6 +63,8 @@ class SceneRenderer {
   GLuint streamVao_ = 0;
   GLuint streamVbo_ = 0;
   MeshCache meshes_;
+  TextureCache textures_;
+  SpriteRenderer sprites_;
   BillboardRenderer billboards_;
   SceneLighting lighting_;
   std::vector<StaticMesh*> statics_;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include "engine/ui/OnScreenJoystick.h"
 #include "engine/ui/UIButton.h"
@@ -12,6 +13,7 @@
 #include "engine/ui/UIRect.h"
 #include "engine/ui/UiSystem.h"
 #include "engine/window/ImGuiColor.h"
+#include "engine/window/TextureCache.h"
 
 namespace engine {
 namespace {
@@ -40,14 +42,50 @@ void UiRenderer::Draw(UiSystem& ui, const WindowPixels& pixels) {
   }
 }
 
-void UiRenderer::FillRect(ImDrawList& list, Vec2 min, Vec2 max, Color color) {
+Vec2 UiRenderer::Picture::UvAt(Vec2 screen) const {
+  const Vec2 size = rect.Size();
+  const float tx = size.x > 0.0f ? (screen.x - rect.min.x) / size.x : 0.0f;
+  const float ty = size.y > 0.0f ? (screen.y - rect.min.y) / size.y : 0.0f;
+  return {uvMin.x + (uvMax.x - uvMin.x) * tx, uvMin.y + (uvMax.y - uvMin.y) * ty};
+}
+
+void UiRenderer::FillRect(ImDrawList& list, Vec2 min, Vec2 max, Color color, const Picture& picture) {
   // Engine y grows upwards: the top-left corner in ImGui is (min.x, max.y).
   const Vec2 a = pixels_.ToWindow({min.x, max.y});
   const Vec2 b = pixels_.ToWindow({max.x, min.y});
-  list.AddRectFilled(ToImVec(a), ToImVec(b), ToImColor(color));
+  if (!picture.id) {
+    list.AddRectFilled(ToImVec(a), ToImVec(b), ToImColor(color));
+    return;
+  }
+  const Vec2 uvA = picture.UvAt({min.x, max.y});
+  const Vec2 uvB = picture.UvAt({max.x, min.y});
+  list.AddImage(picture.id, ToImVec(a), ToImVec(b), ToImVec(uvA), ToImVec(uvB), ToImColor(color));
 }
 
-void UiRenderer::FillRadial(ImDrawList& list, const PixelRect& rect, int origin, float fill, Color color) {
+void UiRenderer::FillConvex(ImDrawList& list, const Vec2* screen, int n, Color color, const Picture& picture) {
+  const ImU32 col = ToImColor(color);
+  if (!picture.id) {
+    constexpr int kMax = 64;
+    ImVec2 points[kMax];
+    const int count = std::min(n, kMax);
+    for (int i = 0; i < count; ++i) points[i] = ToImVec(pixels_.ToWindow(screen[i]));
+    list.AddConvexPolyFilled(points, count, col);
+    return;
+  }
+  list.PushTextureID(picture.id);
+  list.PrimReserve((n - 2) * 3, n);
+  const ImDrawIdx base = static_cast<ImDrawIdx>(list._VtxCurrentIdx);
+  for (int i = 0; i < n; ++i) list.PrimWriteVtx(ToImVec(pixels_.ToWindow(screen[i])), ToImVec(picture.UvAt(screen[i])), col);
+  for (int i = 1; i + 1 < n; ++i) {
+    list.PrimWriteIdx(base);
+    list.PrimWriteIdx(static_cast<ImDrawIdx>(base + i));
+    list.PrimWriteIdx(static_cast<ImDrawIdx>(base + i + 1));
+  }
+  list.PopTextureID();
+}
+
+void UiRenderer::FillRadial(ImDrawList& list, const PixelRect& rect, int origin, float fill, Color color,
+                            const Picture& picture) {
   constexpr int kSteps = 96;
   const Vec2 c = rect.Center();
   const Vec2 half = rect.Size() * 0.5f;
@@ -61,24 +99,22 @@ void UiRenderer::FillRadial(ImDrawList& list, const PixelRect& rect, int origin,
     const float tx = std::abs(d.x) > 1e-6f ? half.x / std::abs(d.x) : 1e30f;
     const float ty = std::abs(d.y) > 1e-6f ? half.y / std::abs(d.y) : 1e30f;
     const float t = std::min(tx, ty);
-    return pixels_.ToWindow({c.x + d.x * t, c.y + d.y * t});
+    return Vec2{c.x + d.x * t, c.y + d.y * t};
   };
-  const ImU32 col = ToImColor(color);
-  const ImVec2 centre = ToImVec(pixels_.ToWindow(c));
   // Convex pieces of at most a quarter turn, without anti-aliased seams between them.
   const ImDrawListFlags flags = list.Flags;
   list.Flags &= ~ImDrawListFlags_AntiAliasedFill;
   const int steps = std::max(1, static_cast<int>(std::ceil(kSteps * fill)));
-  ImVec2 points[kSteps / 4 + 2];
+  Vec2 points[kSteps / 4 + 2];
   int n = 0;
-  points[n++] = centre;
+  points[n++] = c;
   for (int i = 0; i <= steps; ++i) {
-    points[n++] = ToImVec(boundary(start - sweep * static_cast<float>(i) / static_cast<float>(steps)));
+    points[n++] = boundary(start - sweep * static_cast<float>(i) / static_cast<float>(steps));
     if (n == kSteps / 4 + 2 || i == steps) {
-      list.AddConvexPolyFilled(points, n, col);
-      const ImVec2 last = points[n - 1];
+      FillConvex(list, points, n, color, picture);
+      const Vec2 last = points[n - 1];
       n = 0;
-      points[n++] = centre;
+      points[n++] = c;
       points[n++] = last;
     }
   }
@@ -89,8 +125,19 @@ void UiRenderer::DrawImage(ImDrawList& list, const UiDrawItem& item) {
   const PixelRect& r = item.screenRect;
   const Color color = Pressed(item, item.color);
   const UIImage* image = item.image;
+  Picture picture;
+  if (const Sprite* sprite = image ? image->sprite.Get() : nullptr; sprite && textures_) {
+    if (const Texture* texture = sprite->texture.Get()) {
+      if (const GLuint id = textures_->Get(*texture)) {
+        picture.id = reinterpret_cast<void*>(static_cast<intptr_t>(id));
+        picture.rect = r;
+        picture.uvMin = sprite->UvMin();
+        picture.uvMax = sprite->UvMax();
+      }
+    }
+  }
   if (!image || image->type != UIImageType::Filled) {
-    FillRect(list, r.min, r.max, color);
+    FillRect(list, r.min, r.max, color, picture);
     return;
   }
   const float fill = image->DisplayedFill();
@@ -99,26 +146,26 @@ void UiRenderer::DrawImage(ImDrawList& list, const UiDrawItem& item) {
     case UIFillMethod::Horizontal: {
       const float w = r.Width() * fill;
       if (image->fillOrigin == 1) {
-        FillRect(list, {r.max.x - w, r.min.y}, r.max, color);
+        FillRect(list, {r.max.x - w, r.min.y}, r.max, color, picture);
       } else {
-        FillRect(list, r.min, {r.min.x + w, r.max.y}, color);
+        FillRect(list, r.min, {r.min.x + w, r.max.y}, color, picture);
       }
       break;
     }
     case UIFillMethod::Vertical: {
       const float h = r.Height() * fill;
       if (image->fillOrigin == 1) {
-        FillRect(list, {r.min.x, r.max.y - h}, r.max, color);
+        FillRect(list, {r.min.x, r.max.y - h}, r.max, color, picture);
       } else {
-        FillRect(list, r.min, {r.max.x, r.min.y + h}, color);
+        FillRect(list, r.min, {r.max.x, r.min.y + h}, color, picture);
       }
       break;
     }
     case UIFillMethod::Radial360:
       if (fill >= 1.0f) {
-        FillRect(list, r.min, r.max, color);
+        FillRect(list, r.min, r.max, color, picture);
       } else {
-        FillRadial(list, r, image->fillOrigin, fill, color);
+        FillRadial(list, r, image->fillOrigin, fill, color, picture);
       }
       break;
   }
@@ -175,7 +222,7 @@ void UiRenderer::DrawControl(ImDrawList& list, const UiDrawItem& item) {
     return;
   }
   const Color base = Pressed(item, Color{1.0f, 1.0f, 1.0f, 0.18f});
-  FillRect(list, r.min, r.max, base);
+  FillRect(list, r.min, r.max, base, Picture{});
 }
 
 }  // namespace engine

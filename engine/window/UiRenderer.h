@@ -1,7 +1,9 @@
 #pragma once
 // Draws the engine's UI with Dear ImGui, from the UiSystem's draw list of the frame (world-space
-// elements such as health bars first, then the canvases in order): images and panels as filled
-// rectangles in their colour (a filled image shows its fill amount along its fill method), labels
+// elements such as health bars first, then the canvases in order): images and panels as their
+// sprite stretched over the rectangle and tinted by their colour, or without a sprite (or without
+// the window's textures) as filled rectangles in their colour (a filled image shows its fill
+// amount along its fill method, cutting its sprite with it), labels
 // as their plain text in their colour and size, and buttons or joysticks without a graphic of their
 // own as faint shapes. Engine screen pixels have their origin at the bottom left; ImGui's at the
 // top left, in window points: WindowPixels converts. Everything goes to ImGui's background list,
@@ -21,24 +23,38 @@ struct ImFont;
 
 namespace engine {
 
+class TextureCache;
 class UiSystem;
 
 class UiRenderer {
  public:
   // The font labels are drawn with (null: ImGui's default).
   void SetFont(ImFont* font) { font_ = font; }
+  // Where sprites' textures come from (the scene renderer's); null draws images untextured.
+  void SetTextures(TextureCache* textures) { textures_ = textures; }
   // Inside an ImGui frame.
   void Draw(UiSystem& ui, const WindowPixels& pixels);
 
  private:
+  // A sprite's texture over an image's whole rectangle; id 0 draws plain colour.
+  struct Picture {
+    void* id = nullptr;
+    PixelRect rect;
+    Vec2 uvMin, uvMax;
+    Vec2 UvAt(Vec2 screen) const;
+  };
+
   void DrawImage(ImDrawList& list, const UiDrawItem& item);
   void DrawLabel(ImDrawList& list, const UiDrawItem& item);
   void DrawControl(ImDrawList& list, const UiDrawItem& item);
-  void FillRect(ImDrawList& list, Vec2 min, Vec2 max, Color color);
-  void FillRadial(ImDrawList& list, const PixelRect& rect, int origin, float fill, Color color);
+  void FillRect(ImDrawList& list, Vec2 min, Vec2 max, Color color, const Picture& picture);
+  void FillRadial(ImDrawList& list, const PixelRect& rect, int origin, float fill, Color color, const Picture& picture);
+  // A convex polygon in window points, its screen points (for texture coordinates) beside it.
+  void FillConvex(ImDrawList& list, const Vec2* screen, int n, Color color, const Picture& picture);
 
   WindowPixels pixels_;
   ImFont* font_ = nullptr;
+  TextureCache* textures_ = nullptr;
 };
 
 }  // namespace engine

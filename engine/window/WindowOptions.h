@@ -11,6 +11,7 @@ namespace engine {
 
 class PacedClock;
 class PointerTouchSource;
+class WindowTouchSource;
 class WindowSession;
 
 struct WindowOptions {
@@ -28,11 +29,17 @@ struct WindowOptions {
   // after a pause, so the first frame after it is not one long step. Not owned; may be null.
   PacedClock* clock = nullptr;
 
-  // Where the mouse goes. Null: the window installs its own touch source (mouse and touch-screen
-  // fingers) when the engine's input has none, feeds the mouse to the input's source when that is
-  // a PointerTouchSource (an autopilot's), and leaves any other source alone (a replay). Set it to
-  // put the mouse into a pointer that the input reads through something else (a recorder).
+  // Where the window's touches go: the mouse as touch 0 and a touch screen's fingers after it. The
+  // caller hands the source to the input itself or through something else (a recorder); an
+  // autopilot may drive its mouse. Null: the window installs its own source when the engine's input
+  // has none, and leaves any other source alone (a replay).
+  WindowTouchSource* touches = nullptr;
+  // Only the mouse, into a pointer the caller owns (touches must be null); fingers are then left out.
   PointerTouchSource* mouse = nullptr;
+
+  // With no display SDL can fall back to an invisible offscreen window; that is refused unless
+  // chosen here or by naming the driver in SDL_VIDEODRIVER.
+  bool allowOffscreen = false;
 
   // The labels' font (a TrueType file); empty: DejaVu Sans where installed, else ImGui's own font.
   std::filesystem::path fontPath;

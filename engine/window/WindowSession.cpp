@@ -22,6 +22,29 @@
 
 namespace engine {
 
+namespace {
+
+// SDL falls back to its offscreen driver when no display answers; a window nobody can see would
+// then run until killed. That driver is only for a run that asked for it.
+bool VideoHasDisplay(bool allowOffscreen, std::string& error) {
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    error = std::string("cannot start SDL video: ") + SDL_GetError();
+    return false;
+  }
+  const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+  const char* hint = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+  const bool chosen = allowOffscreen || (hint && !driver.empty() && std::string(hint).find(driver) != std::string::npos);
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  if ((driver == "offscreen" || driver == "dummy" || driver == "evdev") && !chosen) {
+    error = "cannot open a window: no display (DISPLAY is not set or its server does not answer); "
+            "SDL_VIDEODRIVER=offscreen runs without one";
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
 WindowSession::WindowSession(Engine& engine, WindowOptions options)
     : engine_(engine), options_(std::move(options)), probe_(&PacedClock::SteadyNow) {
   showTimes_ = options_.showFrameTimes;
@@ -52,20 +75,26 @@ bool WindowSession::Open(std::string& error) {
     GlWindow::FitToDesktop(screen.x, screen.y, settings.width, settings.height);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
   }
+  if (!VideoHasDisplay(options_.allowOffscreen, error)) return false;
   if (!window_.Open(settings, error)) return false;
   if (!scene_.Init(error)) return false;
   scene_.SetLighting(options_.lighting);
   ui_.SetFont(window_.LabelFont());
+  ui_.SetTextures(&scene_.Textures());
   overlaySink_.SetFont(window_.LabelFont());
 
   // Join the engine.
   input_ = &Input::Install(engine_);
   TouchSource* existing = input_->Source();
-  if (options_.mouse) {
+  if (options_.touches) {
+    touches_ = options_.touches;
+    mouse_ = &touches_->Mouse();
+  } else if (options_.mouse) {
     mouse_ = options_.mouse;
   } else if (!existing) {
-    input_->SetSource(&touches_);
-    mouse_ = &touches_.Mouse();
+    input_->SetSource(&ownTouches_);
+    touches_ = &ownTouches_;
+    mouse_ = &ownTouches_.Mouse();
     ownSource_ = true;
   } else if (auto* pointer = dynamic_cast<PointerTouchSource*>(existing)) {
     mouse_ = pointer;
@@ -77,6 +106,7 @@ bool WindowSession::Open(std::string& error) {
   engine_.AddSystem(probe_);
   reloader_ = std::make_unique<SceneReloader>(engine_);
   attached_ = true;
+  if (std::string soundError; !sound_.Open(engine_, soundError)) Log::Info("Window: no sound: " + soundError);
   UpdateScreenSize();
   return true;
 }
@@ -84,10 +114,11 @@ bool WindowSession::Open(std::string& error) {
 void WindowSession::Detach() {
   if (!attached_) return;
   attached_ = false;
+  sound_.Close();
   engine_.RemoveSystem(probe_);
   engine_.SetOverlayEnabled(false);
   if (Overlay* overlay = engine_.Service<Overlay>(); overlay && overlay->Sink() == &overlaySink_) overlay->SetSink(nullptr);
-  if (ownSource_ && input_ && input_->Source() == &touches_) input_->SetSource(nullptr);
+  if (ownSource_ && input_ && input_->Source() == &ownTouches_) input_->SetSource(nullptr);
   reloader_.reset();
 }
 
@@ -96,11 +127,7 @@ void WindowSession::SetPaused(bool paused) {
   paused_ = paused;
   if (paused) {
     // Touches held when the game stops would end, much later, on a different screen.
-    if (ownSource_) {
-      touches_.CancelAll();
-    } else if (mouse_) {
-      mouse_->Cancel();
-    }
+    CancelTouches();
   } else {
     pausedByMinimize_ = false;
     if (options_.clock) options_.clock->Restart();
@@ -154,11 +181,7 @@ void WindowSession::HandleEvent(const SDL_Event& e) {
       switch (e.window.event) {
         case SDL_WINDOWEVENT_CLOSE: quit_ = true; break;
         case SDL_WINDOWEVENT_FOCUS_LOST:
-          if (ownSource_) {
-            touches_.CancelAll();
-          } else if (mouse_) {
-            mouse_->Cancel();
-          }
+          CancelTouches();
           engine_.NotifyFocus(false);
           break;
         case SDL_WINDOWEVENT_FOCUS_GAINED: engine_.NotifyFocus(true); break;
@@ -195,19 +218,28 @@ void WindowSession::HandleEvent(const SDL_Event& e) {
         mouse_->MoveTo(pixels_.FromWindow(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
       }
       break;
+    // Every finger of a touch screen, by its device id, scaled from the window's fractions.
     case SDL_FINGERDOWN:
-      if (takeInput && ownSource_) touches_.FingerDown(e.tfinger.fingerId, pixels_.FromNormalized(e.tfinger.x, e.tfinger.y));
+      if (!paused_ && touches_) touches_->FingerDown(e.tfinger.fingerId, pixels_.FromNormalized(e.tfinger.x, e.tfinger.y));
       break;
     case SDL_FINGERMOTION:
-      if (ownSource_) touches_.FingerMove(e.tfinger.fingerId, pixels_.FromNormalized(e.tfinger.x, e.tfinger.y));
+      if (touches_) touches_->FingerMove(e.tfinger.fingerId, pixels_.FromNormalized(e.tfinger.x, e.tfinger.y));
       break;
     case SDL_FINGERUP:
-      if (ownSource_) {
-        touches_.FingerMove(e.tfinger.fingerId, pixels_.FromNormalized(e.tfinger.x, e.tfinger.y));
-        touches_.FingerUp(e.tfinger.fingerId);
+      if (touches_) {
+        touches_->FingerMove(e.tfinger.fingerId, pixels_.FromNormalized(e.tfinger.x, e.tfinger.y));
+        touches_->FingerUp(e.tfinger.fingerId);
       }
       break;
     default: break;
+  }
+}
+
+void WindowSession::CancelTouches() {
+  if (touches_) {
+    touches_->CancelAll();
+  } else if (mouse_) {
+    mouse_->Cancel();
   }
 }
 

@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/audio/SdlAudioOutput.h"
 #include "engine/window/FramePacing.h"
 #include "engine/window/FrameTimings.h"
 #include "engine/window/GlWindow.h"
@@ -40,7 +41,8 @@ class WindowSession {
   WindowSession& operator=(const WindowSession&) = delete;
 
   // Opens the window and joins the engine (input source, overlay, frame probe). False with a
-  // message when there is no display or no OpenGL 3.3.
+  // message when there is no display (SDL's offscreen fallback included, unless chosen) or no
+  // OpenGL 3.3.
   bool Open(std::string& error);
   // Runs until the window is closed, the engine asks to quit or quitAfterSeconds has passed; the
   // engine gets its quit notification. Returns the exit code (0).
@@ -49,12 +51,13 @@ class WindowSession {
   Engine& GetEngine() { return engine_; }
   const WindowOptions& Options() const { return options_; }
 
-  // The pointer the mouse drives (see WindowOptions::mouse): the window's own, the one given, or
-  // the PointerTouchSource the engine's input already had. Null when the input reads another kind
-  // of source (a replay), which the window leaves alone.
+  // The pointer the mouse drives (see WindowOptions::touches and mouse): the mouse of the window's
+  // touches, the one given, or the PointerTouchSource the engine's input already had. Null when the
+  // input reads another kind of source (a replay), which the window leaves alone.
   PointerTouchSource* Mouse() const { return mouse_; }
-  // The window's touches (mouse and fingers), when the window installed its own source.
-  WindowTouchSource* Touches() { return ownSource_ ? &touches_ : nullptr; }
+  // The window's touches (mouse and fingers): the ones given or the window's own. Null when the
+  // window only feeds a pointer or nothing.
+  WindowTouchSource* Touches() { return touches_; }
   // Window points to engine pixels and back, as of the last frame.
   const WindowPixels& Pixels() const { return pixels_; }
   GlWindow& Window() { return window_; }
@@ -78,6 +81,8 @@ class WindowSession {
   void RequestQuit() { quit_ = true; }
   // Saves the next frame drawn as a PNG.
   void RequestScreenshot(std::filesystem::path path) { screenshotRequest_ = std::move(path); }
+  // The screenshot of WindowOptions::screenshotPath has been attempted (saved or not).
+  bool ScreenshotTaken() const { return screenshotTaken_; }
   // The last screenshot saved (empty before any) and its pixels.
   const std::filesystem::path& LastScreenshotPath() const { return lastScreenshot_; }
   const RgbaImage& LastScreenshot() const { return lastImage_; }
@@ -90,6 +95,7 @@ class WindowSession {
   void RunEngineFrame();
   void DrawFrame();
   void TakeScreenshot(const std::filesystem::path& path);
+  void CancelTouches();
   void KeepProbeLast();
   void Detach();
 
@@ -102,7 +108,9 @@ class WindowSession {
   FrameTimings timings_;
   FrameProbe probe_;
   std::unique_ptr<SceneReloader> reloader_;
-  WindowTouchSource touches_;
+  WindowTouchSource ownTouches_;
+  WindowTouchSource* touches_ = nullptr;
+  SdlAudioOutput sound_;
   Input* input_ = nullptr;
   PointerTouchSource* mouse_ = nullptr;
   bool ownSource_ = false;

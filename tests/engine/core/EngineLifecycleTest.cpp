@@ -74,6 +74,17 @@ TEST_F(EngineLifecycle, ReplaceDestroysTheOldSceneBeforeTheNewOneIsCreatedAndKee
   EXPECT_EQ(all.size(), 3u);  // keep, new and the added new
 }
 
+TEST_F(EngineLifecycle, ASceneReplacedBeforeAnyFrameRanGetsNoFirstFrameHooks) {
+  Engine engine;
+  engine.Scenes().Register("A", [](Engine& e) { e.CreateObject("a").AddComponent<Traced>("a"); });
+  engine.Scenes().Register("B", [](Engine& e) { e.CreateObject("b").AddComponent<Traced>("b"); });
+  ASSERT_TRUE(engine.Scenes().LoadNow(engine, "A", SceneLoadMode::Replace));
+  ASSERT_TRUE(engine.Scenes().LoadNow(engine, "B", SceneLoadMode::Replace));
+  engine.RunFrame();
+  EXPECT_EQ(events, (std::vector<std::string>{"a:create", "a:enable", "a:disable", "a:destroy", "b:create",
+                                              "b:enable", "b:first", "b:update"}));
+}
+
 TEST_F(EngineLifecycle, DestroyDuringAHookIsCarriedOutAtTheEndOfTheFrame) {
   struct Killer : ComponentOf<Killer> {
     Ref<SceneObject> victim;

@@ -1,5 +1,5 @@
 #pragma once
-// A small level built in code for the window tests: a camera, a floor, a red box standing in for an
+// A small level built in code for the window tests: a camera, a sun, a floor, a red box standing in for an
 // enemy with a half-full health bar floating over it, a skinned humanoid body beside it, a fountain
 // of cyan sparks, and a HUD canvas with a level label, a blue button and a green crosshair in the
 // middle. A recorder keeps every touch the engine reads, every
@@ -17,6 +17,7 @@
 #include "engine/input/Input.h"
 #include "engine/mesh/HumanoidBody.h"
 #include "engine/mesh/ProceduralMesh.h"
+#include "engine/render/DirectionalLight.h"
 #include "engine/ui/UIButton.h"
 #include "engine/ui/UICanvas.h"
 #include "engine/ui/UIImage.h"
@@ -90,6 +91,10 @@ inline void BuildWindowTestScene(Engine& engine) {
   camera.SetTag(Camera::kMainCameraTag);
   camera.Node().SetPosition({0.0f, 1.6f, -4.0f});
   camera.AddComponent<Camera>().fieldOfView = 60.0f;
+
+  SceneObject& sun = engine.CreateObject("Sun");
+  sun.Node().SetEulerAngles({57.0f, -33.0f, 0.0f});
+  sun.AddComponent<DirectionalLight>().color = {0.75f, 0.75f, 0.72f, 1.0f};
 
   SceneObject& floor = engine.CreateObject("Floor");
   floor.AddComponent<ProceduralMesh>(PrimitiveShape::Plane, Vec3{12.0f, 1.0f, 12.0f}, Color{0.45f, 0.45f, 0.45f, 1.0f});

@@ -1,0 +1,27 @@
+#include "engine/audio/SoundListener.h"
+
+#include "engine/audio/AudioSystem.h"
+#include "engine/core/Engine.h"
+#include "engine/reflect/TypeRegistry.h"
+
+namespace engine {
+
+namespace {
+const RegisterComponent<SoundListener> kSoundListenerType{"SoundListener", [](auto& t) {
+  t.Field("volume", &SoundListener::volume);
+}};
+}  // namespace
+
+void SoundListener::OnEnable() { AudioSystem::Install(GetEngine()).AddListener(*this); }
+
+void SoundListener::OnDisable() {
+  if (AudioSystem* audio = GetEngine().Service<AudioSystem>()) audio->RemoveListener(*this);
+}
+
+void SoundListener::OnDestroy() { OnDisable(); }
+
+void SoundListener::OnApplicationPause(bool paused) {
+  if (AudioSystem* audio = GetEngine().Service<AudioSystem>()) audio->SetPaused(paused);
+}
+
+}  // namespace engine
