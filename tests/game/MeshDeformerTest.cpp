@@ -156,8 +156,10 @@ std::shared_ptr<engine::Mesh> GridMesh(int side) {
   std::vector<Vec3> v;
   std::vector<int> tris;
   for (int y = 0; y < side; ++y)
-    for (int x = 0; x < side; ++x)
-      v.push_back({0.1f * static_cast<float>(x), 0.1f * static_cast<float>(y), 0.01f * static_cast<float>((x * 7 + y * 3) % 5)});
+    for (int x = 0; x < side; ++x) {
+      const float bump = 0.01f * static_cast<float>((x * 7 + y * 3) % 5);
+      v.push_back({0.1f * static_cast<float>(x), 0.1f * static_cast<float>(y), bump});
+    }
   for (int y = 0; y + 1 < side; ++y)
     for (int x = 0; x + 1 < side; ++x) {
       const int i = y * side + x;
