@@ -145,9 +145,6 @@ void TouchToShoot::OnPunchIntervalEnd() {
   if (MeshDeformer* deformer = FindDeformer(hitCollider.Get())) deformer->DeactivateVertexMotion();
 }
 
-// The punches' callbacks capture the component alone and are dropped once it is gone: small enough
-// for the callback's own storage, where a bound member function would take heap memory every punch.
-
 engine::FrameRoutine TouchToShoot::PunchRoutine(engine::RayHit hit) {
   // The routine's own hit: the collider may go while it waits.
   const engine::Ref<engine::Collider> struck(hit.collider);
@@ -156,7 +153,7 @@ engine::FrameRoutine TouchToShoot::PunchRoutine(engine::RayHit hit) {
   co_await engine::EndOfFrame{};
   co_await engine::EndOfFrame{};
   if (PlayerController* player = PlayerController::Instance.Get())
-    player->PlayPlayerReact(engine::Callback<>::FromCallable([this] { OnPunchIntervalEnd(); }, this));
+    player->PlayPlayerReact(engine::Callback<>::Bind(this, &TouchToShoot::OnPunchIntervalEnd));
   else
     isCallPunch = false;  // no gloves to pace the punch: never leave it in progress
   co_await engine::WaitSeconds{kHitPoseDelay};
@@ -187,7 +184,7 @@ engine::FrameRoutine TouchToShoot::PowerPunchRoutine() {
     co_return;
   }
   if (PlayerController* player = PlayerController::Instance.Get()) {
-    player->PlayPowerupPunch(engine::Callback<>::FromCallable([this] { OnPowerPunchEnd(); }, this));
+    player->PlayPowerupPunch(engine::Callback<>::Bind(this, &TouchToShoot::OnPowerPunchEnd));
   } else {
     isCallPunch = false;
     ThawAfterMissedPowerPunch();
