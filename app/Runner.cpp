@@ -231,6 +231,8 @@ int Run(const RunOptions& o, const RunExtras& extras) {
                  o.screenshot.string().c_str());
     code = 1;
   }
+  // Settings the store could not write (locked by another program, read-only) fail the run.
+  if (!engine::CurrentSettings().SaveBeforeExit() && code == 0) code = 1;
   if (code == 0) monitor.PrintSummary();
   return code;
 }
