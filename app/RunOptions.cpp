@@ -131,6 +131,8 @@ const Option kOptions[] = {
        o.screenshotAfter = s;
        return true;
      }},
+    {"--offline", nullptr, "the device has no internet connection for the whole run (the network watcher and the ads see it)",
+     [](RunOptions& o, std::string_view, std::string&) { return o.offline = true; }},
     {"--help", nullptr, "this text", [](RunOptions& o, std::string_view, std::string&) { return o.help = true; }},
 };
 

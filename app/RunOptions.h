@@ -33,6 +33,7 @@ struct RunOptions {
   std::filesystem::path replay;
   std::filesystem::path screenshot;  // with --window: a PNG of the window
   std::optional<double> screenshotAfter;
+  bool offline = false;  // the device reports no internet connection for the whole run
   bool help = false;
 
   // `boxing check [PATH...]`

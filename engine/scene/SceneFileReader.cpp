@@ -231,7 +231,23 @@ void Reader::ReadLayers(const json& layers) {
       sink_.Report({}, "layers." + key, "expected a layer name, found " + JsonKindName(*it));
       continue;
     }
-    out_.layers.emplace_back(index, it->get<std::string>());
+    // One name per layer and one layer per name: "08" beside "8", or a name given twice, would leave
+    // one of them silently unused.
+    const std::string& name = it->get_ref<const std::string&>();
+    bool twice = false;
+    for (const auto& [otherIndex, otherName] : out_.layers) {
+      if (otherIndex == index) {
+        sink_.Report({}, "layers." + key, "layer " + std::to_string(index) + " is named twice");
+      } else if (otherName == name) {
+        sink_.Report({}, "layers." + key,
+                     "the layer name \"" + name + "\" is used twice (also by layer " + std::to_string(otherIndex) + ")");
+      } else {
+        continue;
+      }
+      twice = true;
+      break;
+    }
+    if (!twice) out_.layers.emplace_back(index, name);
   }
 }
 
