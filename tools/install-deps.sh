@@ -15,7 +15,7 @@ packages=(
   libstb-dev
   libavformat-dev libavcodec-dev libswscale-dev libavutil-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xdotool fonts-dejavu-core
+  xvfb xdotool fonts-dejavu-core fonts-dejavu-extra
 )
 
 missing=()

@@ -6,6 +6,7 @@
 #include "engine/core/Engine.h"
 #include "engine/mesh/Affine3.h"
 #include "engine/mesh/SkinnedMesh.h"
+#include "engine/ragdoll/HumanoidRagdoll.h"
 #include "engine/reflect/TypeRegistry.h"
 
 namespace engine {
@@ -18,7 +19,28 @@ SceneNode* DirectChild(const SceneNode& parent, std::string_view name) {
   return nullptr;
 }
 
+// The bones the trunks cover.
+bool UnderCloth(int bone) {
+  const auto b = static_cast<HumanoidBone>(bone);
+  return b == HumanoidBone::Pelvis || b == HumanoidBone::UpperLegL || b == HumanoidBone::UpperLegR;
+}
+
+void Dress(Mesh& mesh, Color cloth) {
+  std::vector<Color> colors = mesh.Colors();
+  const std::vector<BoneWeight>& weights = mesh.BoneWeights();
+  for (size_t v = 0; v < colors.size() && v < weights.size(); ++v) {
+    if (UnderCloth(weights[v].bone[0])) colors[v] = cloth;
+  }
+  mesh.SetColors(colors);
+}
+
 }  // namespace
+
+Color HumanoidBody::WornClothColor() const {
+  if (clothColor.a > 0.0f) return clothColor;
+  if (const HumanoidRagdoll* ragdoll = Object().GetComponent<HumanoidRagdoll>()) return ragdoll->clothColor;
+  return Color::Clear();
+}
 
 void HumanoidBody::Build() {
   const auto& layout = HumanoidBones();
@@ -42,7 +64,9 @@ void HumanoidBody::Build() {
   renderer->bones = std::move(bones);
   renderer->SetBindPoses(std::move(bindPoses));
   renderer->color = color;
-  renderer->SetSharedMesh(std::make_shared<Mesh>(BuildHumanoidMesh(height, color)));
+  auto mesh = std::make_shared<Mesh>(BuildHumanoidMesh(height, color));
+  if (const Color cloth = WornClothColor(); cloth.a > 0.0f) Dress(*mesh, cloth);
+  renderer->SetSharedMesh(std::move(mesh));
 }
 
 SceneNode* HumanoidBody::Bone(HumanoidBone bone) const {
@@ -61,6 +85,7 @@ SkinnedMesh* HumanoidBody::Renderer() const { return Object().GetComponent<Skinn
 const RegisterComponent<HumanoidBody> kHumanoidBodyType{"HumanoidBody", [](auto& t) {
   t.Field("height", &HumanoidBody::height);
   t.Field("color", &HumanoidBody::color);
+  t.Field("clothColor", &HumanoidBody::clothColor);
 }};
 
 }  // namespace engine

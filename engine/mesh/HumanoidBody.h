@@ -22,6 +22,9 @@ class HumanoidBody : public ComponentOf<HumanoidBody> {
   // Editor fields.
   float height = 1.8f;
   Color color{0.85f, 0.65f, 0.5f, 1.0f};
+  // The trunks (pelvis and thighs). Transparent: the cloth colour of a HumanoidRagdoll on the same
+  // object, and skin all over without one.
+  Color clothColor = Color::Clear();
 
   HumanoidBody() = default;
   explicit HumanoidBody(float h, Color c = Color{0.85f, 0.65f, 0.5f, 1.0f}) : height(h), color(c) {}
@@ -33,6 +36,8 @@ class HumanoidBody : public ComponentOf<HumanoidBody> {
   SceneNode* Bone(HumanoidBone bone) const;
   SceneNode* Bone(std::string_view name) const;
   SkinnedMesh* Renderer() const;
+  // The cloth colour the body is drawn with; transparent when it wears none.
+  Color WornClothColor() const;
 };
 
 }  // namespace engine

@@ -8,6 +8,7 @@
 #include <imgui.h>
 
 #include <algorithm>
+#include <initializer_list>
 #include <system_error>
 
 #include "engine/log/Log.h"
@@ -31,6 +32,16 @@ std::filesystem::path FindLabelFont(const std::filesystem::path& wanted) {
   return {};
 }
 
+// The file of one face beside the regular one ("DejaVuSans.ttf" -> "DejaVuSans-Bold.ttf").
+std::filesystem::path FaceBeside(const std::filesystem::path& regular, std::initializer_list<const char*> suffixes) {
+  for (const char* suffix : suffixes) {
+    std::filesystem::path p = regular.parent_path() / (regular.stem().string() + suffix + regular.extension().string());
+    std::error_code ec;
+    if (std::filesystem::is_regular_file(p, ec)) return p;
+  }
+  return {};
+}
+
 }  // namespace
 
 GlWindow::~GlWindow() { Close(); }
@@ -44,6 +55,8 @@ void GlWindow::Close() {
   if (video_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
   glBackend_ = sdlBackend_ = video_ = false;
   imgui_ = nullptr;
+  labelFont_ = panelFont_ = nullptr;
+  labelFaces_ = {};
   context_ = nullptr;
   window_ = nullptr;
 }
@@ -111,7 +124,16 @@ bool GlWindow::Open(const GlWindowSettings& settings, std::string& error) {
   if (!labelFont_) {
     if (!settings.fontPath.empty()) Log::Warning("Window: cannot load the font " + settings.fontPath.string());
     labelFont_ = panelFont_;
+  } else {
+    auto face = [&](std::initializer_list<const char*> suffixes) -> ImFont* {
+      const std::filesystem::path p = FaceBeside(fontPath, suffixes);
+      return p.empty() ? nullptr : io.Fonts->AddFontFromFileTTF(p.string().c_str(), kLabelFontPixels);
+    };
+    labelFaces_.bold = face({"-Bold"});
+    labelFaces_.italic = face({"-Oblique", "-Italic"});
+    labelFaces_.boldItalic = face({"-BoldOblique", "-BoldItalic"});
   }
+  labelFaces_.regular = labelFont_;
   if (!ImGui_ImplSDL2_InitForOpenGL(window_, context_)) {
     error = "cannot start ImGui for SDL";
     Close();

@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <string>
 
+#include "engine/window/LabelFaces.h"
+
 struct SDL_Window;
 struct ImFont;
 struct ImGuiContext;
@@ -19,7 +21,9 @@ struct GlWindowSettings {
   int x = -1;  // negative: centred
   int y = -1;
   bool resizable = true;
-  std::filesystem::path fontPath;  // the labels' font; empty: the default search
+  std::filesystem::path fontPath;  // the labels' font; empty: the default search. Its bold and
+                                   // oblique faces are the files beside it named -Bold, -Oblique
+                                   // (or -Italic) and -BoldOblique (or -BoldItalic).
 };
 
 class GlWindow {
@@ -39,8 +43,10 @@ class GlWindow {
   bool SetSwapInterval(int interval);
   void Swap();
 
-  // The labels' font at its baked size, and the small font for panels.
+  // The labels' font at its baked size (with its bold and oblique faces), and the small font for
+  // panels.
   ImFont* LabelFont() const { return labelFont_; }
+  const LabelFaces& LabelFonts() const { return labelFaces_; }
   ImFont* PanelFont() const { return panelFont_; }
 
   // A size that fits the desktop with the given aspect: the screen the game was given, scaled down.
@@ -56,6 +62,7 @@ class GlWindow {
   bool glBackend_ = false;
   bool video_ = false;
   ImFont* labelFont_ = nullptr;
+  LabelFaces labelFaces_;
   ImFont* panelFont_ = nullptr;
 };
 

@@ -171,12 +171,99 @@ void UiRenderer::DrawImage(ImDrawList& list, const UiDrawItem& item) {
   }
 }
 
+void UiRenderer::LayOutLabel(const UILabel& label, Color color, float pixelScale) {
+  const std::string& text = label.text;
+  pieces_.clear();
+  lines_.clear();
+  runs_.Parse(label.richText ? std::string_view(text) : std::string_view(), label.fontSize);
+  static const RichTextRun kWhole{};
+  const RichTextRun* first = label.richText ? runs_.Runs().data() : &kWhole;
+  const size_t count = label.richText ? runs_.Runs().size() : 1;
+  ImFont* regular = faces_.regular ? faces_.regular : ImGui::GetFont();
+  const float baseSize = label.fontSize * pixelScale;
+  Line line;
+  auto closeLine = [&] {
+    line.last = pieces_.size();
+    if (line.height <= 0.0f) {
+      line.height = baseSize;
+      line.ascent = regular->Ascent * baseSize / regular->FontSize;
+    }
+    lines_.push_back(line);
+    line = Line{};
+    line.first = pieces_.size();
+  };
+  for (size_t r = 0; r < count; ++r) {
+    const RichTextRun& run = first[r];
+    const uint32_t runEnd = label.richText ? run.end : static_cast<uint32_t>(text.size());
+    const RichTextStyle& style = run.style;
+    Piece piece{nullptr, nullptr, regular, baseSize, ToImColor(color), false, false, 0.0f};
+    if (label.richText) {
+      piece.size = style.size * pixelScale;
+      if (style.hasColor) piece.color = ToImColor({style.color.r, style.color.g, style.color.b, style.color.a * color.a});
+      // A face the font lacks is drawn from the nearest one it has.
+      ImFont* const bold = faces_.bold;
+      ImFont* const italic = faces_.italic;
+      if (style.bold && style.italic) {
+        if (faces_.boldItalic) {
+          piece.font = faces_.boldItalic;
+        } else if (bold) {
+          piece.font = bold;
+          piece.slant = true;
+        } else {
+          piece.font = italic ? italic : regular;
+          piece.thicken = true;
+          piece.slant = !italic;
+        }
+      } else if (style.bold) {
+        piece.font = bold ? bold : regular;
+        piece.thicken = !bold;
+      } else if (style.italic) {
+        piece.font = italic ? italic : regular;
+        piece.slant = !italic;
+      }
+    }
+    const char* p = text.data() + run.begin;
+    const char* end = text.data() + runEnd;
+    while (p <= end) {
+      const char* lineEnd = std::find(p, end, '\n');
+      if (lineEnd > p && piece.size >= 1.0f) {
+        piece.begin = p;
+        piece.end = lineEnd;
+        piece.width = piece.font->CalcTextSizeA(piece.size, 1e30f, 0.0f, p, lineEnd).x;
+        if (piece.thicken) piece.width += std::max(1.0f, piece.size / 24.0f);
+        pieces_.push_back(piece);
+        line.width += piece.width;
+        line.ascent = std::max(line.ascent, piece.font->Ascent * piece.size / piece.font->FontSize);
+        line.height = std::max(line.height, piece.size);
+      }
+      if (lineEnd == end) break;
+      closeLine();
+      p = lineEnd + 1;
+    }
+  }
+  closeLine();
+}
+
+void UiRenderer::DrawPiece(ImDrawList& list, const Piece& piece, float x, float baseline) {
+  const float top = baseline - piece.font->Ascent * piece.size / piece.font->FontSize;
+  const int firstVertex = list.VtxBuffer.Size;
+  list.AddText(piece.font, piece.size, ImVec2(x, top), piece.color, piece.begin, piece.end);
+  if (piece.thicken) {
+    list.AddText(piece.font, piece.size, ImVec2(x + std::max(1.0f, piece.size / 24.0f), top), piece.color, piece.begin,
+                 piece.end);
+  }
+  if (piece.slant) {
+    // Leaning right about the baseline, as an oblique face does.
+    for (int i = firstVertex; i < list.VtxBuffer.Size; ++i) {
+      ImDrawVert& v = list.VtxBuffer[i];
+      v.pos.x += (baseline - v.pos.y) * 0.2f;
+    }
+  }
+}
+
 void UiRenderer::DrawLabel(ImDrawList& list, const UiDrawItem& item) {
   const UILabel* label = item.label;
-  if (!label) return;
-  const std::string& text = label->PlainText();
-  if (text.empty()) return;
-  ImFont* font = font_ ? font_ : ImGui::GetFont();
+  if (!label || label->text.empty()) return;
   // The label's size is in layout pixels; its element's scale (a canvas made for another screen, a
   // world-space bar far away) scales it like the rectangle.
   float scale = 1.0f;
@@ -185,30 +272,28 @@ void UiRenderer::DrawLabel(ImDrawList& list, const UiDrawItem& item) {
     if (size.y > 0.0f) scale = item.screenRect.Height() / size.y;
   }
   const float windowScale = static_cast<float>(pixels_.windowHeight) / static_cast<float>(std::max(pixels_.drawableHeight, 1));
-  const float size = label->fontSize * scale * windowScale;
-  if (size < 1.0f) return;
-  const ImU32 col = ToImColor(item.color);
+  const float pixelScale = scale * windowScale;
+  if (label->fontSize * pixelScale < 1.0f) return;
+  LayOutLabel(*label, item.color, pixelScale);
   const Vec2 topLeft = pixels_.ToWindow({item.screenRect.min.x, item.screenRect.max.y});
   const Vec2 bottomRight = pixels_.ToWindow({item.screenRect.max.x, item.screenRect.min.y});
   const float width = bottomRight.x - topLeft.x;
   const float height = bottomRight.y - topLeft.y;
   // Lines are aligned one by one and the block is centred vertically, as the HUD's labels sit.
-  int lines = 1;
-  for (char ch : text) lines += ch == '\n' ? 1 : 0;
-  const float lineHeight = size;
-  float y = topLeft.y + (height - lineHeight * static_cast<float>(lines)) * 0.5f;
-  const char* begin = text.data();
-  const char* end = text.data() + text.size();
-  while (begin <= end) {
-    const char* lineEnd = std::find(begin, end, '\n');
-    const ImVec2 extent = font->CalcTextSizeA(size, 1e30f, 0.0f, begin, lineEnd);
+  float total = 0.0f;
+  for (const Line& line : lines_) total += line.height;
+  float y = topLeft.y + (height - total) * 0.5f;
+  for (const Line& line : lines_) {
     float x = topLeft.x;
-    if (label->alignment == UITextAlignment::Center) x += (width - extent.x) * 0.5f;
-    if (label->alignment == UITextAlignment::Right) x += width - extent.x;
-    list.AddText(font, size, ImVec2(x, y), col, begin, lineEnd);
-    y += lineHeight;
-    if (lineEnd == end) break;
-    begin = lineEnd + 1;
+    if (label->alignment == UITextAlignment::Center) x += (width - line.width) * 0.5f;
+    if (label->alignment == UITextAlignment::Right) x += width - line.width;
+    // The line's runs share one baseline, under its tallest run's ascent.
+    const float baseline = y + line.ascent;
+    for (size_t i = line.first; i < line.last; ++i) {
+      DrawPiece(list, pieces_[i], x, baseline);
+      x += pieces_[i].width;
+    }
+    y += line.height;
   }
 }
 

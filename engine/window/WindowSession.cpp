@@ -79,7 +79,7 @@ bool WindowSession::Open(std::string& error) {
   if (!window_.Open(settings, error)) return false;
   if (!scene_.Init(error)) return false;
   scene_.SetLighting(options_.lighting);
-  ui_.SetFont(window_.LabelFont());
+  ui_.SetFonts(window_.LabelFonts());
   ui_.SetTextures(&scene_.Textures());
   overlaySink_.SetFont(window_.LabelFont());
 

@@ -10,6 +10,7 @@
 #include "engine/animation/AnimatorBinding.h"
 #include "engine/core/Engine.h"
 #include "engine/mesh/SkinnedMesh.h"
+#include "engine/ragdoll/HumanoidRagdoll.h"
 
 namespace engine {
 namespace {
@@ -108,6 +109,54 @@ TEST(HumanoidBody, AClonedBodyReusesItsCopiedBones) {
   HumanoidBody* body = copy.GetComponent<HumanoidBody>();
   ASSERT_NE(body, nullptr);
   EXPECT_TRUE(body->Bone("Head")->IsChildOf(copy.Node()));
+}
+
+}  // namespace
+}  // namespace engine
+
+namespace engine {
+namespace {
+
+// The colours of the body's vertices bound to each bone.
+std::vector<Color> BoneColours(const HumanoidBody& body) {
+  std::vector<Color> out(kHumanoidBoneCount, Color::Clear());
+  const Mesh& mesh = *body.Renderer()->SharedMesh();
+  for (size_t v = 0; v < mesh.Colors().size(); ++v) out[static_cast<size_t>(mesh.BoneWeights()[v].bone[0])] = mesh.Colors()[v];
+  return out;
+}
+
+TEST(HumanoidBody, WearsTheClothColourOverPelvisAndThighsWhereOneIsSet) {
+  constexpr Color kSkin{0.8f, 0.6f, 0.5f, 1.0f};
+  constexpr Color kRagdollCloth{0.5f, 0.125f, 0.125f, 1.0f};
+  constexpr Color kOwnCloth{0.1f, 0.2f, 0.9f, 1.0f};
+  const struct {
+    const char* what;
+    bool ragdoll;
+    Color own;
+    Color worn;
+  } cases[] = {
+      {"no cloth anywhere: skin all over", false, Color::Clear(), Color::Clear()},
+      {"the ragdoll's cloth", true, Color::Clear(), kRagdollCloth},
+      {"its own cloth over the ragdoll's", true, kOwnCloth, kOwnCloth},
+      {"its own cloth without a ragdoll", false, kOwnCloth, kOwnCloth},
+  };
+  for (const auto& c : cases) {
+    Engine engine;
+    engine.BeginBatch();  // fields are set before the created hooks, as a scene file sets them
+    SceneObject& enemy = engine.CreateObject("Enemy");
+    if (c.ragdoll) enemy.AddComponent<HumanoidRagdoll>().clothColor = kRagdollCloth;
+    HumanoidBody& body = enemy.AddComponent<HumanoidBody>(1.8f, kSkin);
+    body.clothColor = c.own;
+    engine.EndBatch();
+    EXPECT_EQ(body.WornClothColor(), c.worn) << c.what;
+    const std::vector<Color> colours = BoneColours(body);
+    for (int b = 0; b < kHumanoidBoneCount; ++b) {
+      const auto bone = static_cast<HumanoidBone>(b);
+      const bool underCloth = bone == HumanoidBone::Pelvis || bone == HumanoidBone::UpperLegL || bone == HumanoidBone::UpperLegR;
+      const Color expected = underCloth && c.worn.a > 0.0f ? c.worn : kSkin;
+      EXPECT_EQ(colours[static_cast<size_t>(b)], expected) << c.what << ": " << HumanoidBoneName(bone);
+    }
+  }
 }
 
 }  // namespace

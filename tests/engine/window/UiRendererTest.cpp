@@ -116,7 +116,7 @@ TEST_F(UiRendererTest, ALabelDrawsItsPlainTextInItsColour) {
   constexpr Color kText{1.0f, 0.9f, 0.1f, 1.0f};
   UILabel& label = s.Box("label", {200, 150}, {300, 60}).AddComponent<UILabel>();
   label.color = kText;
-  label.text = "<b>Level</b> 12";
+  label.text = "<i>Level</i> 12";
   s.engine.RunFrame();
   const auto tagged = Draw(kText);
   label.text = "Level 12";
@@ -127,6 +127,57 @@ TEST_F(UiRendererTest, ALabelDrawsItsPlainTextInItsColour) {
   // Centred in its rectangle.
   EXPECT_NEAR((Min(plain).x + Max(plain).x) * 0.5f, 200.0f, 2.0f);
   EXPECT_NEAR((Min(plain).y + Max(plain).y) * 0.5f, 150.0f, label.fontSize * 0.5f);
+}
+
+TEST_F(UiRendererTest, RichTextRunsDrawInTheirColourAndSizeAndUnknownTagsAsText) {
+  constexpr Color kText{1.0f, 1.0f, 1.0f, 1.0f};
+  constexpr Color kGreen{0.0f, 1.0f, 0.0f, 1.0f};
+  UILabel& label = s.Box("label", {200, 150}, {380, 120}).AddComponent<UILabel>();
+  label.color = kText;
+  label.fontSize = 20.0f;
+  label.text = "<color=#00FF00>AB</color>CD<size=60>E</size>";
+  s.engine.RunFrame();
+  const auto green = Draw(kGreen);
+  const auto white = Draw(kText);
+  EXPECT_EQ(green.size(), 2u * 4u) << "A and B in the tag's colour";
+  ASSERT_EQ(white.size(), 3u * 4u) << "C, D and E in the label's";
+  // E, three times the size, is three times as tall as D, and both stand on one baseline.
+  auto glyph = [&](size_t i) { return std::vector<ImVec2>(white.begin() + static_cast<long>(i * 4), white.begin() + static_cast<long>(i * 4 + 4)); };
+  const auto d = glyph(1), e = glyph(2);
+  EXPECT_GT(Max(e).y - Min(e).y, 2.5f * (Max(d).y - Min(d).y));
+  EXPECT_NEAR(Max(e).y, Max(d).y, 3.0f);
+  // A tag the label does not know is its text: eight glyphs.
+  label.text = "<u>A</u>";
+  s.engine.RunFrame();
+  EXPECT_EQ(Draw(kText).size(), 8u * 4u);
+  // Without rich text, every tag is text.
+  label.text = "<b>A</b>";
+  label.richText = false;
+  s.engine.RunFrame();
+  EXPECT_EQ(Draw(kText).size(), 8u * 4u);
+}
+
+TEST_F(UiRendererTest, BoldAndObliqueRunsAreDrawnFromTheirFacesOrMadeFromTheRegularOne) {
+  constexpr Color kText{1.0f, 1.0f, 1.0f, 1.0f};
+  UILabel& label = s.Box("label", {200, 150}, {380, 80}).AddComponent<UILabel>();
+  label.color = kText;
+  auto extent = [&](const char* text) {
+    label.text = text;
+    s.engine.RunFrame();
+    const auto v = Draw(kText);
+    return std::pair{Max(v).x - Min(v).x, v.size()};
+  };
+  // ImGui's own font has no bold or oblique face: bold is drawn twice, a little apart, and the
+  // oblique glyphs lean right (their tops further right than their bottoms).
+  const auto regular = extent("TAP TO FIGHT");
+  const auto bold = extent("<b>TAP TO FIGHT</b>");
+  EXPECT_GT(bold.first, regular.first);
+  EXPECT_EQ(bold.second, 2 * regular.second);
+  label.text = "<i>I</i>";
+  s.engine.RunFrame();
+  const auto slanted = Draw(kText);
+  ASSERT_EQ(slanted.size(), 4u);
+  EXPECT_GT(slanted[0].x, slanted[3].x) << "the glyph's top-left corner right of its bottom-left";
 }
 
 TEST_F(UiRendererTest, ElementsDestroyedAtTheEndOfTheFrameAreNotDrawn) {
