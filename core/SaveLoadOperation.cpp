@@ -56,7 +56,7 @@ std::filesystem::path TargetFolder() {
 // A save cut short between its temporary file and the rename leaves ".<name>.XXXXXX" behind; the
 // next save of that name removes them.
 void RemoveStaleTemporaries(const std::filesystem::path& path) {
-  const std::string prefix = "." + path.filename().string() + ".";
+  const std::string prefix = '.' + path.filename().string() + '.';
   std::error_code ec;
   for (const auto& entry : std::filesystem::directory_iterator(path.parent_path(), ec)) {
     const std::string name = entry.path().filename().string();
@@ -122,7 +122,7 @@ Status SaveLoadOperation::WriteFileAtomically(const std::filesystem::path& path,
   RemoveStaleTemporaries(path);
   const mode_t mode = ModeForSavedFile(path);
   // mkstemp never opens an existing file, so the temporary name cannot clobber a saved file.
-  std::string tempName = (folder / ("." + path.filename().string() + ".XXXXXX")).string();
+  std::string tempName = (folder / ('.' + path.filename().string() + ".XXXXXX")).string();
   const int fd = ::mkstemp(tempName.data());
   if (fd < 0) return Status::Failure("cannot create a file in " + folder.string() + ": " + ErrnoText(errno));
 

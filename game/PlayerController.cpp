@@ -79,7 +79,7 @@ engine::SceneNode& PlayerController::GetPlayerTransform() const { return Node();
 
 void PlayerController::MoveGloves(engine::SceneNode& t_DestTransform) {
   const engine::Vec3 p = t_DestTransform.Position();
-  engine::Log::Info("(" + std::to_string(p.x) + ", " + std::to_string(p.y) + ", " + std::to_string(p.z) + ")");
+  engine::Log::Info('(' + std::to_string(p.x) + ", " + std::to_string(p.y) + ", " + std::to_string(p.z) + ")");
 }
 
 void PlayerController::OnUpdate() {

@@ -49,7 +49,7 @@ int ScaledValue(int base, float factor, int step) {
 
 void QuestManager::OnCreate() { engine::single_instance::FirstWinsAndSurvives(Instance, *this); }
 
-std::string QuestManager::FormatedQuestID(int t_Number) const { return "(" + std::to_string(t_Number) + ")_"; }
+std::string QuestManager::FormatedQuestID(int t_Number) const { return '(' + std::to_string(t_Number) + ")_"; }
 
 std::string QuestManager::EditorQuestIndexKey(int q) const { return QUEST_INFO + FormatedQuestID(q) + "EditorQuestIndex"; }
 std::string QuestManager::QuestCompleteKey(int q) const { return QUEST_INFO + FormatedQuestID(q) + "IsComplete"; }

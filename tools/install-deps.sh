@@ -5,6 +5,7 @@ set -euo pipefail
 
 packages=(
   build-essential cmake ninja-build pkg-config git
+  clang-14
   libsqlite3-dev
   nlohmann-json3-dev
   libbullet-dev

@@ -3,21 +3,27 @@
 // t.Method) of a component on the animator's object; a method with one parameter gets `arg`, read
 // like a scene file's event argument. The game's clips name, for example, "PunchEvent".
 
+#include <memory>
 #include <string>
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include "engine/reflect/TypeRegistry.h"
 
 namespace engine {
 
-// Any file value, kept as written; null when the event passes none.
-struct AnimationEventArg {
-  nlohmann::json value;
-
+// Any file value, kept as written; none when the event passes none (or null). Held behind a
+// pointer so that clips and animators compile without the JSON library; copies share the value.
+class AnimationEventArg {
+ public:
   AnimationEventArg() = default;
-  AnimationEventArg(nlohmann::json v) : value(std::move(v)) {}
-  bool HasValue() const { return !value.is_null(); }
+  AnimationEventArg(const nlohmann::json& v);
+  bool HasValue() const { return value_ != nullptr; }
+  // The value; only when HasValue().
+  const nlohmann::json& Value() const { return *value_; }
+
+ private:
+  std::shared_ptr<const nlohmann::json> value_;
 };
 
 struct AnimationEvent {
@@ -26,11 +32,10 @@ struct AnimationEvent {
   AnimationEventArg arg;
 };
 
+// Read and written as the file value itself (AnimationEvent.cpp).
 template <>
-struct FieldCodec<AnimationEventArg> {
-  static constexpr bool kHasReferences = false;
-  static void Read(AnimationEventArg& out, const nlohmann::json& v, LoadContext&) { out.value = v; }
-  static nlohmann::json Write(const AnimationEventArg& a) { return a.value; }
+struct CodecOf<AnimationEventArg> {
+  static const ValueCodec& Get();
 };
 
 }  // namespace engine

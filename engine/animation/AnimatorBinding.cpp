@@ -105,11 +105,12 @@ void AnimatorBinding::BindEventReceivers(SceneObject& object, const std::string&
     for (Event& ev : clip.events) {
       ev.receivers.clear();
       const std::string& method = ev.source->method;
-      const nlohmann::json* arg = ev.source->arg.HasValue() ? &ev.source->arg.value : nullptr;
+      const nlohmann::json* arg = ev.source->arg.HasValue() ? &ev.source->arg.Value() : nullptr;
       std::string problem;
       for (const auto& component : object.Components()) {
         if (component->IsDestroyed()) continue;
-        const TypeInfo* type = TypeRegistry::Instance().Find(std::type_index(typeid(*component)));
+        const Component& c = *component;
+        const TypeInfo* type = TypeRegistry::Instance().Find(std::type_index(typeid(c)));
         const MethodDesc* m = type ? type->FindMethod(method) : nullptr;
         if (!m) continue;
         try {

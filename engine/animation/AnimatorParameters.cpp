@@ -48,7 +48,7 @@ int AnimatorParameters::Require(int id, AnimatorParameterType type, std::string_
   if (index >= 0 && values_[static_cast<size_t>(index)].type == type) return index;
   if (std::find(warned_.begin(), warned_.end(), id) == warned_.end()) {
     warned_.push_back(id);
-    const std::string label = name.empty() ? "#" + std::to_string(id) : "'" + std::string(name) + "'";
+    const std::string label = name.empty() ? '#' + std::to_string(id) : '\'' + std::string(name) + "'";
     if (index < 0) {
       Log::Warning("Animator on " + owner_ + ": parameter " + label + " does not exist");
     } else {

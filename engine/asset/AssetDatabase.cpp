@@ -171,7 +171,7 @@ void AssetDatabase::LogFailure(std::string_view name, const std::string& error) 
 DataAsset* AssetDatabase::LoadInto(std::string_view name, std::vector<std::string>& errors) {
   if (DataAsset* loaded = Find(name)) return loaded;
   if (!IsAssetName(name)) {
-    errors.push_back("\"" + std::string(name) + "\" is not an asset name (a path under the assets folder)");
+    errors.push_back('"' + std::string(name) + "\" is not an asset name (a path under the assets folder)");
     return nullptr;
   }
   for (const std::string& open : loading_) {

@@ -24,6 +24,80 @@ void RequireOnlyMembers(const nlohmann::json& v, std::initializer_list<const cha
 
 }  // namespace
 
+const ValueCodec& CodecOf<bool>::Get() { return LeafCodec<bool>::Get(); }
+const ValueCodec& CodecOf<std::string>::Get() { return LeafCodec<std::string>::Get(); }
+const ValueCodec& CodecOf<Vec2>::Get() { return LeafCodec<Vec2>::Get(); }
+const ValueCodec& CodecOf<Vec2Int>::Get() { return LeafCodec<Vec2Int>::Get(); }
+const ValueCodec& CodecOf<Vec3>::Get() { return LeafCodec<Vec3>::Get(); }
+const ValueCodec& CodecOf<Quat>::Get() { return LeafCodec<Quat>::Get(); }
+const ValueCodec& CodecOf<Color>::Get() { return LeafCodec<Color>::Get(); }
+const ValueCodec& CodecOf<Curve>::Get() { return LeafCodec<Curve>::Get(); }
+const ValueCodec& CodecOf<Gradient>::Get() { return LeafCodec<Gradient>::Get(); }
+const ValueCodec& CodecOf<NodeRef>::Get() { return LeafCodec<NodeRef>::Get(); }
+
+template <class T>
+const ValueCodec& IntegerCodec() {
+  return LeafCodec<T>::Get();
+}
+template const ValueCodec& IntegerCodec<char>();
+template const ValueCodec& IntegerCodec<signed char>();
+template const ValueCodec& IntegerCodec<unsigned char>();
+template const ValueCodec& IntegerCodec<short>();
+template const ValueCodec& IntegerCodec<unsigned short>();
+template const ValueCodec& IntegerCodec<int>();
+template const ValueCodec& IntegerCodec<unsigned>();
+template const ValueCodec& IntegerCodec<long>();
+template const ValueCodec& IntegerCodec<unsigned long>();
+template const ValueCodec& IntegerCodec<long long>();
+template const ValueCodec& IntegerCodec<unsigned long long>();
+
+template <class T>
+const ValueCodec& FloatCodec() {
+  return LeafCodec<T>::Get();
+}
+template const ValueCodec& FloatCodec<float>();
+template const ValueCodec& FloatCodec<double>();
+template const ValueCodec& FloatCodec<long double>();
+
+namespace codec {
+
+bool IsNull(const nlohmann::json& value) { return value.is_null(); }
+void WriteNull(nlohmann::json& out) { out = nullptr; }
+void WriteEmptyList(nlohmann::json& out) { out = nlohmann::json::array(); }
+void WriteText(const std::string& text, nlohmann::json& out) { out = text; }
+
+void ReadList(void* out, const nlohmann::json& v, LoadContext& ctx, const ListAccess& list) {
+  if (!v.is_array()) ThrowWrongKind("a list", v);
+  list.reset(out, v.size());
+  const ValueCodec& element = list.element();
+  for (size_t i = 0; i < v.size(); ++i) {
+    try {
+      element.read(list.at(out, i), v[i], ctx);
+    } catch (const LoadError& e) {
+      throw e.Within("[" + std::to_string(i) + "]");
+    }
+  }
+}
+
+void WriteList(const void* in, nlohmann::json& out, const ListAccess& list) {
+  const ValueCodec& element = list.element();
+  void* items = const_cast<void*>(in);  // only read: the accessor has no const form
+  out = nlohmann::json::array();
+  for (size_t i = 0, n = list.size(in); i < n; ++i) {
+    nlohmann::json e;
+    element.write(list.at(items, i), e);
+    out.push_back(std::move(e));
+  }
+}
+
+void RemapList(void* value, const ReferenceMap& map, const ListAccess& list) {
+  const ValueCodec& element = list.element();
+  if (!element.remap) return;
+  for (size_t i = 0, n = list.size(value); i < n; ++i) element.remap(list.at(value, i), map);
+}
+
+}  // namespace codec
+
 void FieldCodec<Color>::Read(Color& out, const nlohmann::json& v, LoadContext&) {
   if (v.is_string()) {
     const std::string s = v.get<std::string>();

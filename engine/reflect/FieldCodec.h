@@ -1,11 +1,10 @@
 #pragma once
-// Included through TypeRegistry.h.
-// How one kind of field value is read from and written to a scene or asset file. Specialise
-// FieldCodec<T> for a new value kind; a registered record or enum needs no codec of its own.
+// The JSON codecs of the leaf value kinds, compiled into their codec tables (ValueCodec.h) by
+// FieldCodec.cpp; only the loader's own files include this header. FieldCodec<T> reads and writes
+// one value of any registrable field type: the leaf kinds directly, the others (lists, references,
+// records, enums, event lists) through their tables.
 
-#include <any>
 #include <array>
-#include <functional>
 #include <cmath>
 #include <limits>
 #include <string>
@@ -15,74 +14,35 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/callback/EventList.h"
 #include "engine/curve/Curve.h"
 #include "engine/curve/Gradient.h"
 #include "engine/math/Color.h"
 #include "engine/math/Quat.h"
 #include "engine/math/Vec2.h"
 #include "engine/math/Vec3.h"
-#include "engine/object/Handle.h"
 #include "engine/object/NodeRef.h"
 #include "engine/object/ReferenceMap.h"
-#include "engine/reflect/DataAsset.h"
 #include "engine/reflect/LoadContext.h"
 #include "engine/reflect/LoadError.h"
+#include "engine/reflect/ValueCodec.h"
 
 namespace engine {
 
-struct TypeInfo;
-const TypeInfo* FindRegisteredType(std::type_index type);
-void ReadRecordFields(const TypeInfo& info, void* instance, const nlohmann::json& value, LoadContext& ctx);
-nlohmann::json WriteRecordFields(const TypeInfo& info, const void* instance);
-void RemapRecordFields(const TypeInfo& info, void* instance, const ReferenceMap& map);
-int ReadEnumValue(const TypeInfo& info, const nlohmann::json& value);
-nlohmann::json WriteEnumValue(const TypeInfo& info, int value);
-std::string JsonKindName(const nlohmann::json& value);
-
-// A readable label of a type for messages: its registered name, else the compiler's.
-std::string TypeLabel(std::type_index type);
-template <class T>
-std::string TypeLabel() {
-  return TypeLabel(typeid(T));
-}
-
-[[noreturn]] inline void ThrowWrongKind(const char* expected, const nlohmann::json& value) {
-  throw LoadError(std::string("expected ") + expected + ", found " + JsonKindName(value));
-}
-
 template <class T, class Enable = void>
 struct FieldCodec {
-  // Registered records and enums.
-  static constexpr bool kHasReferences = !std::is_enum_v<T>;
-  static const TypeInfo& Info() {
-    const TypeInfo* info = FindRegisteredType(typeid(T));
-    if (!info) throw LoadError("field type is not registered: " + TypeLabel<T>());
-    return *info;
-  }
-  static void Read(T& out, const nlohmann::json& v, LoadContext& ctx) {
-    if constexpr (std::is_enum_v<T>) {
-      (void)ctx;
-      out = static_cast<T>(ReadEnumValue(Info(), v));
-    } else {
-      ReadRecordFields(Info(), &out, v, ctx);
-    }
-  }
+  static void Read(T& out, const nlohmann::json& v, LoadContext& ctx) { CodecOf<T>::Get().read(&out, v, ctx); }
   static nlohmann::json Write(const T& v) {
-    if constexpr (std::is_enum_v<T>) {
-      return WriteEnumValue(Info(), static_cast<int>(v));
-    } else {
-      return WriteRecordFields(Info(), &v);
-    }
+    nlohmann::json out;
+    CodecOf<T>::Get().write(&v, out);
+    return out;
   }
   static void Remap(T& v, const ReferenceMap& map) {
-    if constexpr (!std::is_enum_v<T>) RemapRecordFields(Info(), &v, map);
+    if (auto remap = CodecOf<T>::Get().remap) remap(&v, map);
   }
 };
 
 template <>
 struct FieldCodec<bool> {
-  static constexpr bool kHasReferences = false;
   static void Read(bool& out, const nlohmann::json& v, LoadContext&) {
     if (!v.is_boolean()) ThrowWrongKind("a bool", v);
     out = v.get<bool>();
@@ -92,7 +52,6 @@ struct FieldCodec<bool> {
 
 template <class T>
 struct FieldCodec<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, bool>>> {
-  static constexpr bool kHasReferences = false;
   static void Read(T& out, const nlohmann::json& v, LoadContext&) {
     using Limits = std::numeric_limits<T>;
     if (v.is_number_integer()) {
@@ -131,7 +90,6 @@ struct FieldCodec<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T
 
 template <class T>
 struct FieldCodec<T, std::enable_if_t<std::is_floating_point_v<T>>> {
-  static constexpr bool kHasReferences = false;
   static void Read(T& out, const nlohmann::json& v, LoadContext&) {
     if (v.is_number()) {
       const double d = v.get<double>();
@@ -162,7 +120,6 @@ struct FieldCodec<T, std::enable_if_t<std::is_floating_point_v<T>>> {
 
 template <>
 struct FieldCodec<std::string> {
-  static constexpr bool kHasReferences = false;
   static void Read(std::string& out, const nlohmann::json& v, LoadContext&) {
     if (!v.is_string()) ThrowWrongKind("a string", v);
     out = v.get<std::string>();
@@ -198,7 +155,6 @@ std::array<float, N> ReadFloats(const nlohmann::json& v, const char* const (&nam
 
 template <>
 struct FieldCodec<Vec2> {
-  static constexpr bool kHasReferences = false;
   static void Read(Vec2& out, const nlohmann::json& v, LoadContext&) {
     static const char* const names[] = {"x", "y"};
     const auto f = detail::ReadFloats(v, names, "a 2-vector");
@@ -209,7 +165,6 @@ struct FieldCodec<Vec2> {
 
 template <>
 struct FieldCodec<Vec2Int> {
-  static constexpr bool kHasReferences = false;
   static void Read(Vec2Int& out, const nlohmann::json& v, LoadContext&) {
     if (!v.is_array() || v.size() != 2 || !v[0].is_number_integer() || !v[1].is_number_integer())
       ThrowWrongKind("an integer pair", v);
@@ -220,7 +175,6 @@ struct FieldCodec<Vec2Int> {
 
 template <>
 struct FieldCodec<Vec3> {
-  static constexpr bool kHasReferences = false;
   static void Read(Vec3& out, const nlohmann::json& v, LoadContext&) {
     static const char* const names[] = {"x", "y", "z"};
     const auto f = detail::ReadFloats(v, names, "a 3-vector");
@@ -232,7 +186,6 @@ struct FieldCodec<Vec3> {
 // Rotations are written as Euler angles in degrees, [x, y, z].
 template <>
 struct FieldCodec<Quat> {
-  static constexpr bool kHasReferences = false;
   static void Read(Quat& out, const nlohmann::json& v, LoadContext&) {
     static const char* const names[] = {"x", "y", "z"};
     const auto f = detail::ReadFloats(v, names, "Euler angles [x, y, z]");
@@ -247,80 +200,12 @@ struct FieldCodec<Quat> {
 // [r, g, b] or [r, g, b, a] in 0..1, or "#RRGGBB" / "#RRGGBBAA".
 template <>
 struct FieldCodec<Color> {
-  static constexpr bool kHasReferences = false;
   static void Read(Color& out, const nlohmann::json& v, LoadContext&);
   static nlohmann::json Write(Color c) { return nlohmann::json::array({c.r, c.g, c.b, c.a}); }
 };
 
-template <class T>
-struct FieldCodec<std::vector<T>> {
-  static constexpr bool kHasReferences = FieldCodec<T>::kHasReferences;
-  static void Read(std::vector<T>& out, const nlohmann::json& v, LoadContext& ctx) {
-    if (!v.is_array()) ThrowWrongKind("a list", v);
-    out.clear();
-    out.resize(v.size());
-    for (size_t i = 0; i < v.size(); ++i) {
-      try {
-        FieldCodec<T>::Read(out[i], v[i], ctx);
-      } catch (const LoadError& e) {
-        throw e.Within("[" + std::to_string(i) + "]");
-      }
-    }
-  }
-  static nlohmann::json Write(const std::vector<T>& v) {
-    nlohmann::json a = nlohmann::json::array();
-    for (const T& e : v) a.push_back(FieldCodec<T>::Write(e));
-    return a;
-  }
-  static void Remap(std::vector<T>& v, const ReferenceMap& map) {
-    if constexpr (kHasReferences) {
-      for (T& e : v) FieldCodec<T>::Remap(e, map);
-    }
-  }
-};
-
-// References to objects, components of a type, and data assets. null is an empty reference.
-template <class T>
-struct FieldCodec<Ref<T>> {
-  static constexpr bool kHasReferences = !std::is_base_of_v<DataAsset, T>;
-  static void Read(Ref<T>& out, const nlohmann::json& v, LoadContext& ctx) {
-    out.Reset();
-    if (v.is_null()) return;
-    if constexpr (std::is_base_of_v<DataAsset, T>) {
-      DataAsset* asset = ctx.ResolveAsset(v, typeid(T));
-      T* typed = dynamic_cast<T*>(asset);
-      if (asset && !typed)
-        throw LoadError("asset \"" + asset->AssetName() + "\" is a " + TypeLabel(typeid(*asset)) + ", not a " +
-                        TypeLabel<T>());
-      out = typed;
-    } else {
-      Ref<T>* field = &out;
-      ReferenceWanted wanted;
-      if constexpr (std::is_same_v<T, SceneObject>) {
-        wanted.what = "object";
-      } else {
-        // Types register before main, so the label never changes once asked for.
-        static const std::string label = TypeLabel<T>();
-        wanted.what = label;
-        wanted.fromComponent = [](Component& c) -> HandleTarget* { return dynamic_cast<T*>(&c); };
-      }
-      ctx.ResolveReference(v, wanted, [field](HandleTarget* t) { *field = static_cast<T*>(t); });
-    }
-  }
-  static nlohmann::json Write(const Ref<T>& r) {
-    if constexpr (std::is_base_of_v<DataAsset, T>) {
-      if (const T* t = r.Get()) return t->AssetName();
-    }
-    return nullptr;
-  }
-  static void Remap(Ref<T>& r, const ReferenceMap& map) {
-    if constexpr (kHasReferences) map.Remap(r);
-  }
-};
-
 template <>
 struct FieldCodec<NodeRef> {
-  static constexpr bool kHasReferences = true;
   static void Read(NodeRef& out, const nlohmann::json& v, LoadContext& ctx);
   static nlohmann::json Write(const NodeRef&) { return nullptr; }
   static void Remap(NodeRef& r, const ReferenceMap& map) { map.Remap(r.ObjectRef()); }
@@ -331,7 +216,6 @@ struct FieldCodec<NodeRef> {
 // {"time": t, "value": v, "inTangent": i, "outTangent": o} (tangents optional).
 template <>
 struct FieldCodec<Curve> {
-  static constexpr bool kHasReferences = false;
   static void Read(Curve& out, const nlohmann::json& v, LoadContext& ctx);
   static nlohmann::json Write(const Curve& c);
 };
@@ -340,58 +224,27 @@ struct FieldCodec<Curve> {
 // left out (no keys).
 template <>
 struct FieldCodec<Gradient> {
-  static constexpr bool kHasReferences = false;
   static void Read(Gradient& out, const nlohmann::json& v, LoadContext& ctx);
   static nlohmann::json Write(const Gradient& g);
 };
 
-// An event list: [{"target": <reference>, "component": "Type", "method": "Name", "arg": <value>}].
-// `check` runs as each entry is read (a method that does not fit the list); `bind` once its target
-// is known.
-void ReadEventBindings(const nlohmann::json& v, LoadContext& ctx,
-                       const std::function<void(const struct MethodDesc& method, const nlohmann::json* arg)>& check,
-                       std::function<void(HandleTarget* target, const struct MethodDesc& method,
-                                          const nlohmann::json* arg)> bind);
-// Throws when a method cannot be bound to a list whose event carries `eventArg` (void: nothing):
-// a method with a parameter takes the fixed argument, else the event's own of the same type.
-void CheckEventMethod(const struct MethodDesc& method, const nlohmann::json* arg, std::type_index eventArg);
-// Whether a method with one parameter takes an argument of this type (MethodDesc is declared with
-// the registry).
-bool MethodTakes(const struct MethodDesc& method, std::type_index type);
-Callback<> BindPlainMethod(const struct MethodDesc& method, HandleTarget* target, const nlohmann::json* arg,
-                           LoadContext& ctx);
-std::any BindEventArgMethod(const struct MethodDesc& method, HandleTarget* target);
-
-template <class... A>
-struct FieldCodec<EventList<A...>> {
-  static constexpr bool kHasReferences = false;
-  static void Read(EventList<A...>& out, const nlohmann::json& v, LoadContext& ctx) {
-    EventList<A...>* list = &out;
-    ReadEventBindings(
-        v, ctx,
-        [](const MethodDesc& m, const nlohmann::json* arg) {
-          if constexpr (sizeof...(A) == 0) {
-            CheckEventMethod(m, arg, typeid(void));
-          } else {
-            CheckEventMethod(m, arg, typeid(std::decay_t<std::tuple_element_t<0, std::tuple<A...>>>));
-          }
-        },
-        [list, &ctx](HandleTarget* target, const MethodDesc& m, const nlohmann::json* arg) {
-          if constexpr (sizeof...(A) == 0) {
-            list->AddListener(BindPlainMethod(m, target, arg, ctx));
-          } else {
-            using E = std::decay_t<std::tuple_element_t<0, std::tuple<A...>>>;
-            if (!arg && MethodTakes(m, typeid(E))) {
-              Callback<E> pass = std::any_cast<Callback<E>>(BindEventArgMethod(m, target));
-              list->AddListener(Callback<A...>::FromCallable([pass](A... a) { pass(a...); }, target));
-            } else {
-              Callback<> plain = BindPlainMethod(m, target, arg, ctx);
-              list->AddListener(Callback<A...>::FromCallable([plain](A...) { plain(); }, target));
-            }
-          }
-        });
+// The codec table of a leaf kind, from its FieldCodec specialisation.
+template <class T>
+struct LeafCodec {
+  static const ValueCodec& Get() {
+    static constexpr ValueCodec kCodec{&Read, &Write, kHasReferences ? &Remap : nullptr};
+    return kCodec;
   }
-  static nlohmann::json Write(const EventList<A...>&) { return nlohmann::json::array(); }
+
+ private:
+  static constexpr bool kHasReferences = requires(T& t, const ReferenceMap& m) { FieldCodec<T>::Remap(t, m); };
+  static void Read(void* out, const nlohmann::json& v, LoadContext& ctx) {
+    FieldCodec<T>::Read(*static_cast<T*>(out), v, ctx);
+  }
+  static void Write(const void* in, nlohmann::json& out) { out = FieldCodec<T>::Write(*static_cast<const T*>(in)); }
+  static void Remap(void* value, const ReferenceMap& map) {
+    if constexpr (kHasReferences) FieldCodec<T>::Remap(*static_cast<T*>(value), map);
+  }
 };
 
 }  // namespace engine

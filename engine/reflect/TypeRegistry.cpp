@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/log/Log.h"
 
 namespace engine {
@@ -19,6 +21,12 @@ std::string DemangledName(std::type_index type) {
 }
 
 }  // namespace
+
+nlohmann::json FieldDesc::write(const void* instance) const {
+  nlohmann::json out;
+  codec->write(locate(const_cast<void*>(instance)), out);
+  return out;
+}
 
 const FieldDesc* TypeInfo::FindField(std::string_view field) const {
   for (const FieldDesc& f : fields) {
@@ -36,7 +44,7 @@ const MethodDesc* TypeInfo::FindMethod(std::string_view method) const {
 
 bool TypeInfo::HasReferences() const {
   for (const FieldDesc& f : fields) {
-    if (f.remap) return true;
+    if (f.HasReferences()) return true;
   }
   return false;
 }
@@ -83,9 +91,7 @@ std::vector<const TypeInfo*> TypeRegistry::All() const {
 void TypeRegistry::RemapFields(std::type_index type, void* instance, const ReferenceMap& map) const {
   const TypeInfo* info = Find(type);
   if (!info) return;
-  for (const FieldDesc& f : info->fields) {
-    if (f.remap) f.remap(instance, map);
-  }
+  for (const FieldDesc& f : info->fields) f.remap(instance, map);
 }
 
 void RemapRegisteredFields(std::type_index type, void* instance, const ReferenceMap& map) {
@@ -118,6 +124,10 @@ std::string JsonKindName(const nlohmann::json& value) {
   }
 }
 
+void ThrowWrongKind(const char* expected, const nlohmann::json& value) {
+  throw LoadError(std::string("expected ") + expected + ", found " + JsonKindName(value));
+}
+
 void ReadRecordFields(const TypeInfo& info, void* instance, const nlohmann::json& value, LoadContext& ctx) {
   if (!value.is_object()) ThrowWrongKind(("a " + info.name + " record").c_str(), value);
   for (auto it = value.begin(); it != value.end(); ++it) {
@@ -138,9 +148,7 @@ nlohmann::json WriteRecordFields(const TypeInfo& info, const void* instance) {
 }
 
 void RemapRecordFields(const TypeInfo& info, void* instance, const ReferenceMap& map) {
-  for (const FieldDesc& f : info.fields) {
-    if (f.remap) f.remap(instance, map);
-  }
+  for (const FieldDesc& f : info.fields) f.remap(instance, map);
 }
 
 int ReadEnumValue(const TypeInfo& info, const nlohmann::json& value) {
@@ -167,5 +175,36 @@ nlohmann::json WriteEnumValue(const TypeInfo& info, int value) {
   }
   return value;
 }
+
+namespace codec {
+namespace {
+
+const TypeInfo& RegisteredInfo(std::type_index type) {
+  const TypeInfo* info = FindRegisteredType(type);
+  if (!info) throw LoadError("field type is not registered: " + TypeLabel(type));
+  return *info;
+}
+
+}  // namespace
+
+void ReadRecord(std::type_index type, void* out, const nlohmann::json& value, LoadContext& ctx) {
+  ReadRecordFields(RegisteredInfo(type), out, value, ctx);
+}
+
+void WriteRecord(std::type_index type, const void* in, nlohmann::json& out) {
+  out = WriteRecordFields(RegisteredInfo(type), in);
+}
+
+void RemapRecord(std::type_index type, void* value, const ReferenceMap& map) {
+  RemapRecordFields(RegisteredInfo(type), value, map);
+}
+
+int ReadEnum(std::type_index type, const nlohmann::json& value) { return ReadEnumValue(RegisteredInfo(type), value); }
+
+void WriteEnum(std::type_index type, int value, nlohmann::json& out) {
+  out = WriteEnumValue(RegisteredInfo(type), value);
+}
+
+}  // namespace codec
 
 }  // namespace engine

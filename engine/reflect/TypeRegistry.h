@@ -9,18 +9,26 @@
 //   }};
 //
 // The layers build as object libraries, so these registrations are never dropped by the linker.
+// This header needs no JSON library: each field's value goes through its type's codec table
+// (ValueCodec.h), compiled once with the JSON codecs.
 
 #include <any>
 #include <functional>
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <tuple>
+#include <type_traits>
 #include <typeindex>
+#include <utility>
 #include <vector>
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include "engine/callback/Callback.h"
+#include "engine/reflect/ValueCodec.h"
 
 namespace engine {
 
@@ -33,12 +41,23 @@ enum class TypeKind { Component, Asset, Record, Enum };
 
 struct FieldDesc {
   std::string name;
+  // How the field's value is read and written.
+  const ValueCodec* codec = nullptr;
+  // The field inside an instance of the registered type.
+  std::function<void*(void* instance)> locate;
+
   // Reads a file value into the field of `instance`; throws LoadError on a value of the wrong kind.
-  std::function<void(void* instance, const nlohmann::json& value, LoadContext& ctx)> read;
+  void read(void* instance, const nlohmann::json& value, LoadContext& ctx) const {
+    codec->read(locate(instance), value, ctx);
+  }
   // Writes the field as a file value (references as null); used by tools and tests.
-  std::function<nlohmann::json(const void* instance)> write;
-  // Points references inside a cloned tree at their copies; null when the field holds none.
-  std::function<void(void* instance, const ReferenceMap& map)> remap;
+  nlohmann::json write(const void* instance) const;
+  // Whether the field holds references that a cloned tree points at its copies.
+  bool HasReferences() const { return codec->remap != nullptr; }
+  // Points references inside the field at their copies; nothing when the field holds none.
+  void remap(void* instance, const ReferenceMap& map) const {
+    if (codec->remap) codec->remap(locate(instance), map);
+  }
 };
 
 struct MethodDesc {
@@ -85,12 +104,6 @@ class TypeRegistry {
   std::map<std::type_index, std::string> nameOf_;
 };
 
-}  // namespace engine
-
-#include "engine/reflect/FieldCodec.h"
-
-namespace engine {
-
 template <class T>
 class TypeBuilder {
  public:
@@ -100,15 +113,8 @@ class TypeBuilder {
   TypeBuilder& Field(const char* name, F T::*member) {
     FieldDesc d;
     d.name = name;
-    d.read = [member](void* obj, const nlohmann::json& v, LoadContext& ctx) {
-      FieldCodec<F>::Read(static_cast<T*>(obj)->*member, v, ctx);
-    };
-    d.write = [member](const void* obj) { return FieldCodec<F>::Write(static_cast<const T*>(obj)->*member); };
-    if constexpr (FieldCodec<F>::kHasReferences) {
-      d.remap = [member](void* obj, const ReferenceMap& map) {
-        FieldCodec<F>::Remap(static_cast<T*>(obj)->*member, map);
-      };
-    }
+    d.codec = &CodecOf<F>::Get();
+    d.locate = [member](void* obj) -> void* { return &(static_cast<T*>(obj)->*member); };
     info_.fields.push_back(std::move(d));
     return *this;
   }
@@ -121,16 +127,7 @@ class TypeBuilder {
     if (base) {
       for (const FieldDesc& f : base->fields) {
         FieldDesc d = f;
-        auto read = f.read;
-        auto write = f.write;
-        auto remap = f.remap;
-        d.read = [read](void* obj, const nlohmann::json& v, LoadContext& ctx) {
-          read(static_cast<Base*>(static_cast<T*>(obj)), v, ctx);
-        };
-        d.write = [write](const void* obj) { return write(static_cast<const Base*>(static_cast<const T*>(obj))); };
-        if (remap) {
-          d.remap = [remap](void* obj, const ReferenceMap& m) { remap(static_cast<Base*>(static_cast<T*>(obj)), m); };
-        }
+        d.locate = [locate = f.locate](void* obj) { return locate(static_cast<Base*>(static_cast<T*>(obj))); };
         info_.fields.push_back(std::move(d));
       }
       for (const MethodDesc& m : base->methods) info_.methods.push_back(m);
@@ -155,7 +152,7 @@ class TypeBuilder {
         if (!fixed) throw LoadError(std::string("method ") + name + " needs an argument");
         // On the heap: a reference inside the argument may be filled in after this returns.
         auto value = std::make_shared<Arg>();
-        FieldCodec<Arg>::Read(*value, *fixed, ctx);
+        CodecOf<Arg>::Get().read(value.get(), *fixed, ctx);
         Ref<T> ref(static_cast<T*>(target));
         return Callback<>::FromCallable([ref, method, value] {
           if (T* t = ref.Get()) (t->*method)(*value);

@@ -8,6 +8,7 @@
 #include "engine/asset/AssetDatabase.h"
 #include "engine/asset/JsonFile.h"
 #include "engine/object/LayerTable.h"
+#include "engine/reflect/FieldCodec.h"
 #include "engine/reflect/TypeRegistry.h"
 #include "engine/scene/TemplateLibrary.h"
 

@@ -1,6 +1,6 @@
 #include "engine/scene/TemplateLibrary.h"
 
-#include "engine/reflect/FieldCodec.h"
+#include "engine/reflect/ValueCodec.h"
 
 namespace engine {
 namespace {

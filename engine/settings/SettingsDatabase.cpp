@@ -53,7 +53,9 @@ bool Exists(const std::filesystem::path& path) {
   return std::filesystem::exists(std::filesystem::symlink_status(path, ec));
 }
 
-std::string Quoted(const std::filesystem::path& path) { return "\"" + path.string() + "\""; }
+// Quote characters, not one-character strings: GCC 12 at -O3 reports a false overlap
+// (-Wrestrict) for "\"" + a temporary string.
+std::string Quoted(const std::filesystem::path& path) { return '"' + path.string() + '"'; }
 
 // Moves `file` and its -wal and -shm companions to the first "<file>.damaged-<n>" set whose three
 // names are all free, so that nothing is overwritten and the moved set still opens as one database.

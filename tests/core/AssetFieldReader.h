@@ -49,7 +49,8 @@ class AssetFieldReader final : public engine::LoadContext {
   engine::DataAsset* ResolveAsset(const nlohmann::json& reference, std::type_index type) override {
     auto it = reference.is_string() ? assets_.find(reference.get<std::string>()) : assets_.end();
     if (it == assets_.end()) throw engine::LoadError("no asset " + reference.dump());
-    if (std::type_index(typeid(*it->second)) != type) throw engine::LoadError("asset of another type " + reference.dump());
+    const engine::DataAsset& asset = *it->second;
+    if (std::type_index(typeid(asset)) != type) throw engine::LoadError("asset of another type " + reference.dump());
     return it->second;
   }
 

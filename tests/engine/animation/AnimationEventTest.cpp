@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/animation/AnimationTestSupport.h"
 #include "engine/animation/Animator.h"
 #include "engine/core/Engine.h"

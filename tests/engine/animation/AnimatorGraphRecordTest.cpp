@@ -10,6 +10,7 @@
 #include "engine/core/Engine.h"
 #include "engine/reflect/LoadContext.h"
 #include "engine/reflect/LoadError.h"
+#include "engine/reflect/FieldCodec.h"
 #include "engine/reflect/TypeRegistry.h"
 
 namespace engine {

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 
+#include "engine/reflect/FieldCodec.h"
 #include "engine/reflect/TypeRegistry.h"
 
 namespace engine {

@@ -54,7 +54,7 @@ TEST_F(SettingsStoreRecovery, ADamagedFileIsMovedAsideWithItsCompanionsAndAFresh
     auto store = SettingsStore::OpenFile(file_);
     ASSERT_EQ(log.Lines().size(), 1u);
     EXPECT_EQ(log.Lines()[0].level, LogLevel::Error);
-    EXPECT_NE(log.Lines()[0].text.find("\"" + file_.string() + "\""), std::string::npos) << log.Lines()[0].text;
+    EXPECT_NE(log.Lines()[0].text.find('"' + file_.string() + '"'), std::string::npos) << log.Lines()[0].text;
     EXPECT_NE(log.Lines()[0].text.find(Aside(1).string()), std::string::npos) << log.Lines()[0].text;
 
     EXPECT_TRUE(ReadBytes(Aside(1)) == original);
