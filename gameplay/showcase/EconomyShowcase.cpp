@@ -20,6 +20,8 @@ namespace {
 
 const engine::RegisterComponent<EconomyShowcase> kEconomyShowcaseType{"EconomyShowcase", [](auto& t) {
   t.Field("coinManager", &EconomyShowcase::coinManager);
+  t.Field("coinReward", &EconomyShowcase::coinReward);
+  t.Field("rewardLevel", &EconomyShowcase::rewardLevel);
   t.Field("worldCoinTemplates", &EconomyShowcase::worldCoinTemplates);
   t.Field("collector", &EconomyShowcase::collector);
   t.Field("statusText", &EconomyShowcase::statusText);
@@ -30,6 +32,7 @@ const engine::RegisterComponent<EconomyShowcase> kEconomyShowcaseType{"EconomySh
   t.Field("sweepPeriod", &EconomyShowcase::sweepPeriod);
   t.Field("steerSpeed", &EconomyShowcase::steerSpeed);
   t.Field("maxWorldCoins", &EconomyShowcase::maxWorldCoins);
+  t.Method("Reward", &EconomyShowcase::Reward);
 }};
 
 constexpr float kTwoPi = 6.2831853f;
@@ -51,6 +54,12 @@ void EconomyShowcase::OnUpdate() {
   }
   MoveCollector(dt, speed);
   RefreshStatus();
+}
+
+void EconomyShowcase::Reward(int amount) {
+  if (CoinReward* reward = coinReward.Get()) {
+    reward->AwardCoin(rewardLevel, amount, engine::Callback<>::FromCallable([this] { ++m_RewardsHandedOut; }, this));
+  }
 }
 
 void EconomyShowcase::DropCoin() {
@@ -94,7 +103,10 @@ void EconomyShowcase::RefreshStatus() {
   if (!label || !cm) return;
   const float speed = GameManager::GameSpeedOrNeutral(m_ReportedNoGameManager, "EconomyShowcase");
   char buffer[128];
-  if (cm->MagnetTimeLeft() > 0.0f) {
+  const CoinReward* reward = coinReward.Get();
+  if (reward && reward->IsAwarding()) {
+    std::snprintf(buffer, sizeof buffer, "Showering a reward for level %d...", rewardLevel);
+  } else if (cm->MagnetTimeLeft() >= 0.05f) {
     std::snprintf(buffer, sizeof buffer, "Coins falling %d   magnet %.1f s   speed %.2f", cm->WorldCoinCount(),
                   static_cast<double>(cm->MagnetTimeLeft()), static_cast<double>(speed));
   } else {

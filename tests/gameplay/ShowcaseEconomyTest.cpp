@@ -116,6 +116,10 @@ TEST(ShowcaseEconomy, TheBalanceEndsExactlyWhereTheEarningsSay) {
   run.Frames(300);
   run.Tap("magnet");
   run.Frames(300);
+  // A reward shower for level 10: three picks a frame, handed out with one callback.
+  run.Tap("reward");
+  run.Frames(600);
+  EXPECT_EQ(run.engine.FindComponent<EconomyShowcase>()->RewardsHandedOut(), 1);
 
   // Paused: the world stands still and nothing falls.
   run.Tap("pause");
@@ -146,14 +150,15 @@ TEST(ShowcaseEconomy, TheBalanceEndsExactlyWhereTheEarningsSay) {
   run.engine.FindComponents(flying);
   EXPECT_TRUE(flying.empty());
 
-  const double earned = 100.0 + 100.0 + 60.0 + static_cast<double>(run.collectedValue);
-  std::printf("  gift 100 + animated 100 + earned 60 + %d world coins worth %lld (%d lost) = %.0f; balance %s\n",
+  const double earned = 100.0 + 100.0 + 60.0 + 1000.0 + static_cast<double>(run.collectedValue);
+  std::printf("  gift 100 + animated 100 + earned 60 + reward 1000 + %d world coins worth %lld (%d lost) = %.0f; balance %s\n",
               run.collected, static_cast<long long>(run.collectedValue), run.lost, earned,
               run.store.GetString("IN_GAME_CURRENCY_REFERENCE", "").c_str());
   EXPECT_GT(run.collected, 10);
   EXPECT_EQ(run.Balance(), earned);
   EXPECT_EQ(run.CoinText(), core::MathFunction::GetCurrencyInFormat(earned));
   EXPECT_FALSE(run.log.Contains(engine::LogLevel::Error, ""));
+  EXPECT_FALSE(run.log.Contains("###Found Null Coin To Reward"));
 }
 
 }  // namespace

@@ -23,6 +23,7 @@
 #include "engine/window/WindowSession.h"
 #include "gameplay/CoinManager.h"
 #include "gameplay/GameManager.h"
+#include "gameplay/showcase/EconomyShowcase.h"
 
 namespace {
 
@@ -30,9 +31,10 @@ namespace {
 constexpr double kPatience = 90.0;
 namespace xdo = engine::test::xdo;
 using com::orvane::gameplay::CoinManager;
+using com::orvane::gameplay::EconomyShowcase;
 using com::orvane::gameplay::GameManager;
 
-TEST(window, TheRealMouseEarnsCoinsPullsThemInAndPausesTheGame) {
+TEST(window, TheRealMouseEarnsCoinsShowersARewardPullsCoinsInAndPauses) {
   if (!engine::test::VirtualDisplay::Ensure()) GTEST_SKIP() << "no X display";
   engine::Log::SetConsoleEnabled(false);
   auto paced = std::make_unique<engine::PacedClock>(engine::PacedClock::kNominalDelta);
@@ -85,6 +87,12 @@ TEST(window, TheRealMouseEarnsCoinsPullsThemInAndPausesTheGame) {
                  kPatience)
       .WaitUntil("a world coin is pulled in and credited",
                  [&](engine::WindowSession&) { return balance() > before + 60.0; }, kPatience);
+  click(script, "reward")
+      .WaitFrames(40)
+      .Do("screenshot", [&](engine::WindowSession& s) { s.RequestScreenshot(BOXING_TEST_BINARY_DIR "/showcase-economy-reward.png"); })
+      .WaitUntil("the reward is handed out",
+                 [&](engine::WindowSession&) { return engine.FindComponent<EconomyShowcase>()->RewardsHandedOut() == 1; },
+                 kPatience);
   click(script, "pause")
       .WaitUntil("the game is paused", [&](engine::WindowSession&) { return GameManager::Instance->IsGamePaused(); },
                  kPatience);
