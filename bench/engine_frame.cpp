@@ -16,9 +16,6 @@
 #include "engine/log/Log.h"
 #include "engine/routine/FrameRoutine.h"
 
-
-
-
 namespace {
 
 constexpr int kCount = 10000;
@@ -43,18 +40,31 @@ void BM_FrameOfComponents(benchmark::State& state) {
 }
 BENCHMARK(BM_FrameOfComponents);
 
+// The floor a hook dispatch is measured against: a real indirect call per object. With a single
+// implementation in sight the compiler would devirtualise and inline the call, so the objects are
+// of two types, as a frame's components are of many.
 struct Base {
   virtual ~Base() = default;
   virtual void Tick() = 0;
 };
-struct Derived final : Base {
+struct Counter final : Base {
   int ticks = 0;
   void Tick() override { ++ticks; }
+};
+struct Countdown final : Base {
+  int left = 1 << 30;
+  void Tick() override { --left; }
 };
 
 void BM_PlainVirtualLoop(benchmark::State& state) {
   std::vector<std::unique_ptr<Base>> objects;
-  for (int i = 0; i < kCount; ++i) objects.push_back(std::make_unique<Derived>());
+  for (int i = 0; i < kCount; ++i) {
+    if (i % 2 == 0) {
+      objects.push_back(std::make_unique<Counter>());
+    } else {
+      objects.push_back(std::make_unique<Countdown>());
+    }
+  }
   const long long before = g_allocations.load();
   for (auto _ : state) {
     for (auto& o : objects) o->Tick();

@@ -6,6 +6,7 @@
 #include "engine/animation/Animator.h"
 #include "engine/core/Engine.h"
 #include "engine/mesh/SkinnedMesh.h"
+#include "engine/object/SceneObject.h"
 
 namespace engine {
 
@@ -35,6 +36,14 @@ void AnimationSystem::RemoveRenderer(SkinnedMesh& r) {
 template <class T>
 void AnimationSystem::Compact(std::vector<T*>& list) {
   list.erase(std::remove(list.begin(), list.end(), nullptr), list.end());
+}
+
+void AnimationSystem::SceneLoaded(int sceneId) {
+  for (size_t i = 0; i < animators_.size(); ++i) {
+    Animator* a = animators_[i];
+    if (!a || a->IsDestroyed() || !a->IsActiveAndEnabled() || a->Object().Scene() != sceneId) continue;
+    engine_.CallHook(*a, "Bind", [a] { a->BindIfUnbound(); });
+  }
 }
 
 void AnimationSystem::Advance(float gameDelta) {

@@ -4,6 +4,8 @@
 // an active object, in creation order, then every skinned renderer, so skinning sees this frame's
 // bone poses and the mesh writes of this frame's hooks and routines.
 //
+// The animators of a loaded scene are bound when the load ends, not at their first advance.
+//
 // One per engine, installed as a service by the first animator or skinned renderer created.
 
 #include <vector>
@@ -32,6 +34,7 @@ class AnimationSystem final : public EngineSystem {
   void RemoveRenderer(SkinnedMesh& r);
 
   void Advance(float gameDelta) override;
+  void SceneLoaded(int sceneId) override;
 
  private:
   template <class T>

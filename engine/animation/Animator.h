@@ -65,6 +65,8 @@ class Animator : public ComponentOf<Animator> {
   void SetGraph(AnimatorGraph g);
   void SetController(AnimatorGraphAsset* c);
   void Rebind() { bound_ = false; }
+  // Binds now if not bound yet. Scene loads call it, so that a level's first frame binds nothing.
+  void BindIfUnbound() { EnsureBound(); }
 
   // Jumps to a state at once (no blend), at a normalised time. An unknown name warns.
   void Play(std::string_view state, float normalizedTime = 0.0f);

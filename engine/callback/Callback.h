@@ -21,8 +21,8 @@ class Callback {
   // A free function.
   Callback(void (*fn)(Args...)) {
     if (!fn) return;  // a null function is an empty callback, never called
-    call_ = [fn](Args... a) { fn(a...); };
     std::memcpy(identity_, &fn, sizeof(fn));
+    invoke_ = &InvokeFunction;
     kind_ = &KindTag<void (*)(Args...)>;
   }
 
@@ -31,14 +31,11 @@ class Callback {
   static Callback Bind(T* target, void (T::*method)(Args...)) {
     static_assert(std::is_base_of_v<HandleTarget, T>, "bound targets must be handle targets");
     Callback c;
-    Ref<T> ref(target);
-    c.target_ = ref.Id();
+    c.target_ = Ref<T>(target).Id();
     c.hasTarget_ = true;
-    c.call_ = [ref, method](Args... a) {
-      if (T* t = ref.Get()) (t->*method)(a...);
-    };
     static_assert(sizeof(method) <= sizeof(c.identity_));
     std::memcpy(c.identity_, &method, sizeof(method));
+    c.invoke_ = &InvokeMethod<T>;
     c.kind_ = &KindTag<void (T::*)(Args...)>;
     return c;
   }
@@ -58,11 +55,16 @@ class Callback {
   }
 
   void operator()(Args... a) const {
-    if (IsAlive()) call_(a...);
+    if (!IsAlive()) return;
+    if (invoke_) {
+      invoke_(*this, a...);
+    } else {
+      call_(a...);
+    }
   }
 
   bool IsAlive() const {
-    if (!call_) return false;
+    if (!invoke_ && !call_) return false;
     return !hasTarget_ || HandleTable::Resolve(target_) != nullptr;
   }
   explicit operator bool() const { return IsAlive(); }
@@ -76,7 +78,22 @@ class Callback {
   template <class K>
   static constexpr char KindTag = 0;
 
-  std::function<void(Args...)> call_;
+  // Free functions and bound methods are called through these, from the function or method kept in
+  // identity_: copying such a callback never allocates.
+  static void InvokeFunction(const Callback& c, Args... a) {
+    void (*fn)(Args...);
+    std::memcpy(&fn, c.identity_, sizeof(fn));
+    fn(a...);
+  }
+  template <class T>
+  static void InvokeMethod(const Callback& c, Args... a) {
+    void (T::*method)(Args...);
+    std::memcpy(&method, c.identity_, sizeof(method));
+    if (HandleTarget* t = HandleTable::Resolve(c.target_)) (static_cast<T*>(t)->*method)(a...);
+  }
+
+  void (*invoke_)(const Callback&, Args...) = nullptr;
+  std::function<void(Args...)> call_;  // any other callable
   HandleId target_{};
   bool hasTarget_ = false;
   const void* kind_ = nullptr;

@@ -195,7 +195,11 @@ SceneObject& Engine::CloneTree(const SceneObject& original, SceneNode* parent,
 void Engine::Destroy(SceneObject& object) {
   if (object.destroyPending_) return;
   object.destroyPending_ = true;
-  for (auto& c : object.components_) c->destroyed_ = true;
+  // Its routines end now (one running now at its next wait), not at a later check.
+  for (auto& c : object.components_) {
+    c->destroyed_ = true;
+    routines_.StopAllOf(c.get());
+  }
   pendingDestroyObjects_.push_back(&object);
   for (SceneNode* child : object.node_.Children()) Destroy(child->Object());
 }
@@ -203,6 +207,7 @@ void Engine::Destroy(SceneObject& object) {
 void Engine::Destroy(Component& component) {
   if (component.destroyed_) return;
   component.destroyed_ = true;
+  routines_.StopAllOf(&component);
   pendingDestroyComponents_.push_back(&component);
 }
 
@@ -262,7 +267,6 @@ void Engine::ProcessDestroys() {
     // Free them, keeping creation order of the rest.
     std::erase_if(objects_, [](const std::unique_ptr<SceneObject>& p) { return p->destroyPending_; });
   }
-  routines_.CollectOrphans();
   std::erase_if(startQueue_, [](Component* c) { return c == nullptr; });
 }
 

@@ -59,7 +59,7 @@ bool NavigationSystem::Rebuild() {
   if (sources.empty()) return false;
   NavGeometry geometry;
   for (const NavMeshSource* s : sources) AddSource(geometry, *s);
-  mesh_ = NavMesh::Build(geometry.Input(), settings_, &lastError_);
+  mesh_ = cache_.Get(geometry.Input(), settings_, &lastError_);
   if (!mesh_) {
     Log::Error("The nav mesh could not be built: " + lastError_);
     return false;

@@ -1,6 +1,7 @@
 #pragma once
 // Builds the nav mesh from the scene's NavMeshSources when a scene loads and walks the NavAgents:
 // after routines each frame, the crowd advances by the game delta and agents' nodes follow it.
+// Meshes are kept by their geometry and settings: loading a level again reuses its mesh.
 
 #include <memory>
 #include <string>
@@ -9,6 +10,7 @@
 #include "engine/core/EngineSystem.h"
 #include "engine/navigation/NavCrowd.h"
 #include "engine/navigation/NavMesh.h"
+#include "engine/navigation/NavMeshCache.h"
 #include "engine/navigation/NavMeshBuildSettings.h"
 #include "engine/object/Handle.h"
 
@@ -28,6 +30,7 @@ class NavigationSystem final : public EngineSystem {
   // Rebuilds the mesh from every active source now; agents rejoin at their positions.
   bool Rebuild();
   const NavMesh* Mesh() const { return mesh_.get(); }
+  const NavMeshCache& Cache() const { return cache_; }
   NavCrowd* Crowd() { return crowd_.get(); }
   const std::string& LastError() const { return lastError_; }
 
@@ -41,7 +44,8 @@ class NavigationSystem final : public EngineSystem {
  private:
   Engine& engine_;
   NavMeshBuildSettings settings_;
-  std::unique_ptr<NavMesh> mesh_;
+  NavMeshCache cache_;
+  std::shared_ptr<const NavMesh> mesh_;
   std::unique_ptr<NavCrowd> crowd_;
   std::vector<Ref<NavAgent>> agents_;
   std::string lastError_;

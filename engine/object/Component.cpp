@@ -10,6 +10,10 @@
 
 namespace engine {
 
+Component::~Component() {
+  if (routineHead_ != 0 && object_) object_->GetEngine().Routines().StopAllOf(this);
+}
+
 SceneNode& Component::Node() const { return object_->Node(); }
 Engine& Component::GetEngine() const { return object_->GetEngine(); }
 

@@ -27,13 +27,31 @@ enum FrameHook : uint32_t { kFixedStepHook = 1u << 0, kUpdateHook = 1u << 1, kLa
 inline constexpr int kFrameHookCount = 3;
 inline constexpr uint32_t kAllFrameHooks = kFixedStepHook | kUpdateHook | kLateUpdateHook;
 
+// The concrete type of a component, compared by address: one tag per type.
+using ComponentTypeId = const void*;
+namespace detail {
+template <class T>
+inline constexpr char kComponentTypeTag = 0;
+}  // namespace detail
+template <class T>
+constexpr ComponentTypeId ComponentTypeIdOf() {
+  return &detail::kComponentTypeTag<T>;
+}
+
+// Abstract bases that lookups by type ask for: each has a bit, set by its constructor, so that "is
+// this a collider" is one test. Such a base names its bit as `static constexpr uint32_t kFamily`
+// and is not itself a ComponentOf.
+enum ComponentFamily : uint32_t { kColliderFamily = 1u << 0 };
+
 class Component : public HandleTarget {
  public:
   Component() = default;
-  // A copy (template cloning) takes the fields, never the engine's bookkeeping.
-  Component(const Component& other) : HandleTarget(other), enabled_(other.enabled_) {}
+  // A copy (template cloning) takes the fields and the type, never the engine's bookkeeping.
+  Component(const Component& other)
+      : HandleTarget(other), typeId_(other.typeId_), families_(other.families_), enabled_(other.enabled_) {}
   Component& operator=(const Component&) = delete;
-  ~Component() override = default;
+  // Ends the routines it still owns (normally ended already when it was destroyed).
+  ~Component() override;
 
   SceneObject& Object() const { return *object_; }
   SceneNode& Node() const;
@@ -43,6 +61,19 @@ class Component : public HandleTarget {
   void SetEnabled(bool enabled);
   bool IsActiveAndEnabled() const;
   bool IsDestroyed() const { return destroyed_; }
+
+  // The concrete type as its ComponentOf (or a family's own base) declared it; null for a type
+  // made on Component directly.
+  ComponentTypeId TypeId() const { return typeId_; }
+  uint32_t Families() const { return families_; }
+  // This component as a T, or null: a compare of type ids where T allows it, a dynamic_cast only for
+  // types outside that scheme.
+  template <class T>
+  T* As();
+  template <class T>
+  const T* As() const {
+    return const_cast<Component*>(this)->As<T>();
+  }
 
   // A readable type name for logs and scene files.
   virtual std::string TypeName() const;
@@ -77,11 +108,19 @@ class Component : public HandleTarget {
   virtual void OnOverlay() {}
   virtual void OnDestroy() {}
 
+ protected:
+  // Called from the constructors of the bases that know the concrete type or a family.
+  void SetComponentType(ComponentTypeId id) { typeId_ = id; }
+  void AddComponentFamily(uint32_t family) { families_ |= family; }
+
  private:
   friend class Engine;
   friend class SceneObject;
+  friend class RoutineScheduler;
   void ReleaseHandleForDestruction() { ReleaseHandle(); }
 
+  ComponentTypeId typeId_ = nullptr;
+  uint32_t families_ = 0;
   SceneObject* object_ = nullptr;
   bool enabled_ = true;
   bool created_ = false;
@@ -91,6 +130,7 @@ class Component : public HandleTarget {
   bool destroyed_ = false;       // marked for destruction
   uint32_t order_ = 0;           // index in the engine's creation-ordered list
   uint32_t hookSlot_[kFrameHookCount] = {};  // index in each per-hook list it is in
+  uint32_t routineHead_ = 0;                 // its routines, listed by the scheduler
 };
 
 // Defined with the type registry: registered reference fields remapped, the registered name.
@@ -119,6 +159,13 @@ BOXING_HOOK_TEST(OnLateUpdate)
 template <class Derived>
 class ComponentOf : public Component {
  public:
+  // The type lookups compare against; a class derived from Derived without its own ComponentOf
+  // still reads as Derived here, so lookups of that class fall back to a cast.
+  using ExactComponentType = Derived;
+
+  ComponentOf() { SetComponentType(ComponentTypeIdOf<Derived>()); }
+  ComponentOf(const ComponentOf& other) : Component(other) {}
+
   uint32_t FrameHooks() const override {
     return (detail::OverridesOnFixedStep<Derived>() ? kFixedStepHook : 0u) |
            (detail::OverridesOnUpdate<Derived>() ? kUpdateHook : 0u) |
@@ -135,5 +182,22 @@ class ComponentOf : public Component {
     return name.empty() ? Component::TypeName() : name;
   }
 };
+
+template <class T>
+T* Component::As() {
+  if constexpr (std::is_same_v<T, Component>) {
+    return this;
+  } else if constexpr (requires { typename T::ExactComponentType; }) {
+    if constexpr (std::is_same_v<typename T::ExactComponentType, T>) {
+      return typeId_ == ComponentTypeIdOf<T>() ? static_cast<T*>(this) : nullptr;
+    } else {
+      return dynamic_cast<T*>(this);
+    }
+  } else if constexpr (requires { T::kFamily; }) {
+    return (families_ & T::kFamily) != 0 ? static_cast<T*>(this) : nullptr;
+  } else {
+    return dynamic_cast<T*>(this);
+  }
+}
 
 }  // namespace engine

@@ -60,14 +60,14 @@ class SceneObject : public HandleTarget {
   template <class T>
   T* GetComponent() const {
     for (const auto& c : components_) {
-      if (auto* t = dynamic_cast<T*>(c.get()); t && !c->IsDestroyed()) return t;
+      if (auto* t = c->template As<T>(); t && !c->IsDestroyed()) return t;
     }
     return nullptr;
   }
   template <class T>
   void GetComponents(std::vector<T*>& out) const {
     for (const auto& c : components_) {
-      if (auto* t = dynamic_cast<T*>(c.get()); t && !c->IsDestroyed()) out.push_back(t);
+      if (auto* t = c->template As<T>(); t && !c->IsDestroyed()) out.push_back(t);
     }
   }
   template <class T>

@@ -91,6 +91,9 @@ class PhysicsWorld {
   void ApplyForceAtPoint(PhysicsBodyId body, Vec3 force, Vec3 worldPoint);
   void ApplyTorque(PhysicsBodyId body, Vec3 torque);
   void WakeUp(PhysicsBodyId body);
+  // Dynamic bodies only: asleep now, at rest, as if it had been still long enough. A sleeping body
+  // costs the solver nothing until a setter, an impulse or an awake body touching it wakes it.
+  void Sleep(PhysicsBodyId body);
   bool IsSleeping(PhysicsBodyId body) const;
   void SetGravityEnabled(PhysicsBodyId body, bool enabled);
   bool IsGravityEnabled(PhysicsBodyId body) const;
@@ -137,6 +140,10 @@ class PhysicsWorld {
   void SetJointDrive(PhysicsJointId joint, float stiffness, float damping);
   // Current rotation of B's joint frame relative to A's.
   Quat GetJointRotation(PhysicsJointId joint) const;
+  // A switched-off joint stays made but holds nothing and costs the solver nothing (a ragdoll whose
+  // parts are all pinned to an animation needs no joints); switching it on wakes both bodies.
+  void SetJointEnabled(PhysicsJointId joint, bool enabled);
+  bool IsJointEnabled(PhysicsJointId joint) const;
 
  private:
   std::unique_ptr<detail::PhysicsWorldState> state_;

@@ -374,6 +374,15 @@ void PhysicsWorld::WakeUp(PhysicsBodyId id) {
   if (IsDynamic(r)) r->body->activate(true);
 }
 
+void PhysicsWorld::Sleep(PhysicsBodyId id) {
+  BodyRecord* r = state_->Require(id);
+  if (!IsDynamic(r)) return;
+  btRigidBody& body = *r->body;
+  body.setLinearVelocity(btVector3(0, 0, 0));
+  body.setAngularVelocity(btVector3(0, 0, 0));
+  body.setActivationState(ISLAND_SLEEPING);
+}
+
 bool PhysicsWorld::IsSleeping(PhysicsBodyId id) const {
   const BodyRecord* r = state_->Require(id);
   return IsDynamic(r) && r->body->getActivationState() == ISLAND_SLEEPING;

@@ -134,6 +134,21 @@ void PhysicsWorld::SetJointDrive(PhysicsJointId id, float stiffness, float dampi
   state_->bodies[j->bodyB].body->activate(true);
 }
 
+void PhysicsWorld::SetJointEnabled(PhysicsJointId id, bool enabled) {
+  JointRecord* j = state_->Require(id);
+  if (!j || j->constraint->isEnabled() == enabled) return;
+  j->constraint->setEnabled(enabled);
+  if (enabled) {
+    state_->bodies[j->bodyA].body->activate(true);
+    state_->bodies[j->bodyB].body->activate(true);
+  }
+}
+
+bool PhysicsWorld::IsJointEnabled(PhysicsJointId id) const {
+  const JointRecord* j = state_->Require(id);
+  return j && j->constraint->isEnabled();
+}
+
 Quat PhysicsWorld::GetJointRotation(PhysicsJointId id) const {
   const JointRecord* j = state_->Require(id);
   if (!j) return {};

@@ -35,9 +35,16 @@ Vec3 RotationVector(Quat q) {
   return v * (2.0f * std::atan2(s, q.w) / s);
 }
 
+// Steps fully pinned and untouched before the joints go off: a struck part settles first.
+constexpr int kCalmStepsBeforeJointsOff = 10;
+// A limp part slower than this, in m/s and rad/s, for this many steps counts as still.
+constexpr float kStillSpeed = 0.05f;
+constexpr float kStillSpin = 0.2f;
+constexpr int kStillStepsBeforeRest = 10;
+
 void GroupCollidersOf(SceneObject& object, int group) {
   for (const auto& c : object.Components()) {
-    if (auto* collider = dynamic_cast<Collider*>(c.get()); collider && !collider->IsDestroyed()) {
+    if (auto* collider = c->As<Collider>(); collider && !collider->IsDestroyed()) {
       collider->SetCollisionGroup(group);
     }
   }
@@ -79,6 +86,76 @@ void RagdollRig::OnDisable() {
 
 void RagdollRig::OnDestroy() { DestroyJoints(); }
 
+bool RagdollRig::OwnsBody(PhysicsBodyId body) const {
+  for (const MuscleState& s : state_) {
+    if (s.body == body) return true;
+  }
+  return false;
+}
+
+void RagdollRig::SetJointsActive(bool on) {
+  jointsOn_ = on;
+  if (!physics_) return;
+  PhysicsWorld& world = physics_->World();
+  for (MuscleState& s : state_) {
+    if (s.joint.IsNull()) continue;
+    world.SetJointEnabled(s.joint, on);
+    if (on) s.driveStale = true;
+  }
+}
+
+bool RagdollRig::UpdateRest(float rigPin) {
+  PhysicsWorld& world = physics_->World();
+  if (resting_) {
+    bool asleep = rigPin <= 0.0f;
+    for (const MuscleState& s : state_) {
+      if (!s.body.IsNull() && world.GetType(s.body) == PhysicsBodyType::Dynamic && !world.IsSleeping(s.body))
+        asleep = false;
+    }
+    if (asleep) return true;
+    resting_ = false;  // pinned again, or a part was woken: back to the full work
+    stillSteps_ = 0;
+    for (MuscleState& s : state_) s.driveStale = true;
+    return false;
+  }
+  if (rigPin > 0.0f) {
+    stillSteps_ = 0;
+    return false;
+  }
+  bool still = true;
+  for (const MuscleState& s : state_) {
+    if (s.body.IsNull() || world.GetType(s.body) != PhysicsBodyType::Dynamic) continue;
+    if (world.GetLinearVelocity(s.body).SqrMagnitude() > kStillSpeed * kStillSpeed ||
+        world.GetAngularVelocity(s.body).SqrMagnitude() > kStillSpin * kStillSpin) {
+      still = false;
+      break;
+    }
+  }
+  stillSteps_ = still ? stillSteps_ + 1 : 0;
+  if (stillSteps_ < kStillStepsBeforeRest) return false;
+  for (const MuscleState& s : state_) {
+    if (!s.body.IsNull()) world.Sleep(s.body);
+  }
+  resting_ = true;
+  return true;
+}
+
+void RagdollRig::AfterPhysicsStep(float) {
+  if (!physics_ || !built_) return;
+  PhysicsWorld& world = physics_->World();
+  for (const ContactEvent& e : world.ContactEnters()) {
+    if (e.trigger) continue;  // an overlap pushes nothing
+    const bool a = OwnsBody(e.a);
+    const bool b = OwnsBody(e.b);
+    if (a == b) continue;  // neither, or two parts of this rig
+    const PhysicsBodyId other = a ? e.b : e.a;
+    if (world.GetType(other) == PhysicsBodyType::Static) continue;  // the floor, the walls
+    if (group_ != 0 && world.GetCollisionGroup(other) == group_) continue;
+    touched_ = true;
+    return;
+  }
+}
+
 void RagdollRig::DestroyJoints() {
   if (!physics_) return;
   PhysicsWorld& world = physics_->World();
@@ -100,6 +177,10 @@ void RagdollRig::Build() {
   DestroyJoints();
   built_ = true;
   state_.assign(muscles.size(), MuscleState{});
+  jointsOn_ = true;  // new joints start switched on
+  calmSteps_ = 0;
+  resting_ = false;
+  stillSteps_ = 0;
   if (!physics_) return;
   PhysicsWorld& world = physics_->World();
   if (group_ == 0) group_ = physics_->NewCollisionGroup();
@@ -196,8 +277,23 @@ void RagdollRig::BeforePhysicsStep(float h) {
     teleportPending_ = false;
   }
   PhysicsWorld& world = physics_->World();
+  if (UpdateRest(rigPin)) return;
   const Vec3 gravity = world.GetGravity();
   const float strength = unpinnedMuscleWeight + (1.0f - unpinnedMuscleWeight) * math::Clamp01(rigPin);
+
+  // Every part pinned in full and none touched: the pins alone put the parts on their targets.
+  bool fullyPinned = true;
+  for (size_t i = 0; i < muscles.size() && fullyPinned; ++i) {
+    const MuscleState& s = state_[i];
+    if (s.body.IsNull()) continue;
+    if (!muscles[i].target || world.GetType(s.body) != PhysicsBodyType::Dynamic ||
+        math::Clamp01(pinStrength * muscles[i].pinWeight * rigPin) < 1.0f)
+      fullyPinned = false;
+  }
+  calmSteps_ = fullyPinned && !touched_ ? calmSteps_ + 1 : 0;
+  touched_ = false;
+  const bool wantJoints = calmSteps_ < kCalmStepsBeforeJointsOff;
+  if (wantJoints != jointsOn_) SetJointsActive(wantJoints);
 
   for (size_t i = 0; i < muscles.size(); ++i) {
     const Muscle& m = muscles[i];
@@ -219,7 +315,7 @@ void RagdollRig::BeforePhysicsStep(float h) {
       world.SetAngularVelocity(s.body, spin + (wantedSpin - spin) * k);
     }
 
-    if (s.joint.IsNull()) continue;
+    if (s.joint.IsNull() || !jointsOn_) continue;
     const float stiffness = muscleSpring * std::max(m.muscleWeight, 0.0f) * strength;
     const float damping = muscleDamping * std::max(m.muscleDamper, 0.0f) * strength;
     if (stiffness != s.stiffness || damping != s.damping) {
@@ -232,9 +328,10 @@ void RagdollRig::BeforePhysicsStep(float h) {
     const Quat relative = p.targetRotation.Inverse() * s.targetRotation;
     const Quat drive = (s.frameA.Inverse() * relative * s.frameB).Normalized();
     // Set only on change: every set wakes both parts.
-    if (!(drive == s.driveTarget)) {
+    if (s.driveStale || !(drive == s.driveTarget)) {
       world.SetJointDriveTarget(s.joint, drive);
       s.driveTarget = drive;
+      s.driveStale = false;
     }
   }
 }

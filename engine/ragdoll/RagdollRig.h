@@ -15,6 +15,14 @@
 //   that an unpinned body goes limp instead of flying as a statue.
 // The parts' poses reach their nodes after the step (their Rigidbodies do that).
 //
+// What the solver is spared:
+// - a rig whose every part is fully pinned (k = 1: queued, walking, idle) and that no foreign body
+//   has touched for a few steps lands each part on its target by the pin alone: its joints are
+//   switched off. They are on again in the step after a pin drops below 1 (a struck muscle, a limp
+//   body) or a body of another rig, a glove or anything else not static touches a part;
+// - a limp rig (pinWeight <= 0) whose parts have all been still for a moment is put to sleep, and
+//   costs nothing until it is pinned again or something wakes a part.
+//
 // Joints are made at the first step from the parts' poses then (see Muscle for the limits), parts
 // and the colliders on the rig's own object share a collision group so that they never touch one
 // another. After the object was inactive or the rig disabled, the parts are put on their targets
@@ -70,6 +78,11 @@ class RagdollRig final : public ComponentOf<RagdollRig>, public PhysicsStepListe
   void OnDisable() override;
   void OnDestroy() override;
   void BeforePhysicsStep(float h) override;
+  void AfterPhysicsStep(float h) override;
+
+  // Whether the joints take part in the solving now (see above).
+  bool JointsActive() const { return jointsOn_; }
+  bool Resting() const { return resting_; }
 
  private:
   struct MuscleState {
@@ -81,6 +94,7 @@ class RagdollRig final : public ComponentOf<RagdollRig>, public PhysicsStepListe
     Quat driveTarget;
     float stiffness = -1.0f;
     float damping = -1.0f;
+    bool driveStale = true;  // the joint's drive target was not kept up while it was off
     int targetParent = -1;  // the muscle whose target is this target's parent node
     Vec3 targetPosition;
     Quat targetRotation;
@@ -91,12 +105,21 @@ class RagdollRig final : public ComponentOf<RagdollRig>, public PhysicsStepListe
   void DestroyJoints();
   void ReadTargets();
   bool PartsChanged() const;
+  bool OwnsBody(PhysicsBodyId body) const;
+  void SetJointsActive(bool on);
+  // Limp and still: sleep. Returns whether the rig rests this step.
+  bool UpdateRest(float rigPin);
 
   std::vector<MuscleState> state_;
   Physics* physics_ = nullptr;
   bool built_ = false;
   bool teleportPending_ = true;
   int group_ = 0;
+  bool jointsOn_ = true;
+  bool touched_ = false;   // a foreign body began touching a part in the last step
+  int calmSteps_ = 0;      // steps in a row fully pinned and untouched
+  bool resting_ = false;
+  int stillSteps_ = 0;     // steps in a row limp with every part still
 };
 
 }  // namespace engine

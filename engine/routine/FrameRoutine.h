@@ -24,27 +24,33 @@ enum class WaitKind : uint8_t { None, NextFrame, GameSeconds, RealSeconds, EndOf
 
 // What the innermost running coroutine of a routine waits for; shared by a routine and the routines
 // it awaits, so the scheduler sees only the one it must resume.
+// Lives in the root routine's promise, inside its coroutine frame, so that resuming a routine
+// touches its frame and nothing else of its own. The error that ends a routine stays in the root's
+// promise, where the scheduler reads it.
 struct RoutineState {
   WaitKind kind = WaitKind::None;
-  double since = 0.0;       // clock reading when the wait began
+  bool finished = false;
+  bool running = false;        // the scheduler's: inside a resume now
+  bool stopRequested = false;  // the scheduler's: ends at its next wait
+  uint32_t sequence = 0;       // the scheduler's: start order, compared with wrap-around
+  uint64_t frame = 0;          // frame in which the wait began
+  std::coroutine_handle<> leaf;
+  double since = 0.0;          // clock reading when the wait began
   double seconds = 0.0;
-  uint64_t frame = 0;       // frame in which the wait began
   bool (*condition)(void*) = nullptr;
   void* conditionContext = nullptr;
-  std::coroutine_handle<> leaf;
-  bool finished = false;
-  std::exception_ptr error;
 };
 
-// Frames of routines come from size-classed free lists: a routine started every frame does not go to
-// the heap once the pool is warm.
+// Frames of routines come from size-classed free lists filled a slab at a time, aligned to cache
+// lines: a routine started every frame does not go to the heap once the pool is warm.
 void* AllocateRoutineFrame(std::size_t size);
 void FreeRoutineFrame(void* p, std::size_t size);
 
 class FrameRoutine {
  public:
   struct promise_type {
-    RoutineState* state = nullptr;
+    RoutineState* state = nullptr;  // the root's own; awaited routines share it
+    RoutineState own;               // used when this routine is a root
     std::coroutine_handle<> continuation;
     std::exception_ptr error;
 
@@ -57,10 +63,7 @@ class FrameRoutine {
       std::coroutine_handle<> await_suspend(std::coroutine_handle<promise_type> h) noexcept {
         promise_type& p = h.promise();
         if (p.continuation) return p.continuation;
-        if (p.state) {
-          p.state->finished = true;
-          p.state->error = p.error;
-        }
+        if (p.state) p.state->finished = true;
         return std::noop_coroutine();
       }
       void await_resume() noexcept {}
@@ -90,6 +93,8 @@ class FrameRoutine {
   ~FrameRoutine() { Destroy(); }
 
   bool Valid() const { return static_cast<bool>(handle_); }
+  // The exception that ended the routine, if one did (read before the routine is destroyed).
+  static std::exception_ptr ErrorOf(Handle h) { return h ? h.promise().error : nullptr; }
   Handle Release() { return std::exchange(handle_, {}); }
 
   // Awaiting a routine from another runs it inside the caller's routine, to its end.

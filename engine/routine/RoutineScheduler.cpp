@@ -1,193 +1,339 @@
 #include "engine/routine/RoutineScheduler.h"
 
 #include <algorithm>
+#include <cmath>
 #include <exception>
+#include <limits>
 
 #include "engine/object/Component.h"
 
 namespace engine {
+namespace {
 
-RoutineScheduler::RoutineScheduler() { entries_.emplace_back(); }  // index 0 unused
+// A wait of s seconds ends once s minus half a millisecond has passed.
+constexpr double kSlack = 0.0005;
+// Heap deadlines are sums; the exact test is a difference. Items this close are tested exactly.
+constexpr double kDeadlineMargin = 1e-6;
+// Stale heap items are swept once there are this many and they make up half the heap.
+constexpr size_t kSweepAt = 64;
+
+template <class T>
+bool LaterDeadline(const T& a, const T& b) {
+  return a.deadline > b.deadline;
+}
+
+}  // namespace
+
+void RoutineScheduler::TimedHeap::Push(const Timed& t) {
+  items.push_back(t);
+  std::push_heap(items.begin(), items.end(), LaterDeadline<Timed>);
+}
+
+RoutineScheduler::Timed RoutineScheduler::TimedHeap::Pop() {
+  std::pop_heap(items.begin(), items.end(), LaterDeadline<Timed>);
+  const Timed t = items.back();
+  items.pop_back();
+  return t;
+}
+
+void RoutineScheduler::WaitList::SortIfNeeded() {
+  if (sorted) return;
+  std::sort(items.begin(), items.end(), [](const Waiting& a, const Waiting& b) { return Before(a.sequence, b.sequence); });
+  sorted = true;
+}
+
+RoutineScheduler::RoutineScheduler() {
+  records_.emplace_back();
+  live_.push_back(0);
+  // Room for a level's routines from the start, so that the first waits of a scene do not grow
+  // the lists in the middle of play.
+  constexpr size_t kInitialRoom = 128;
+  for (WaitList* list : {&nextFrame_, &endOfFrame_, &conditions_, &draining_, &checking_, &timedDue_})
+    list->items.reserve(kInitialRoom);
+  gameTimed_.items.reserve(kInitialRoom);
+  realTimed_.items.reserve(kInitialRoom);
+  notYet_.reserve(kInitialRoom);
+  records_.reserve(kInitialRoom);
+  live_.reserve(kInitialRoom);
+}
 
 RoutineScheduler::~RoutineScheduler() {
-  for (uint32_t i : active_) {
-    Entry& e = entries_[i];
-    if (e.used && e.root) e.root.destroy();
+  for (size_t i = 1; i < records_.size(); ++i) {
+    if (live_[i] != 0 && records_[i].root) records_[i].root.destroy();
   }
+}
+
+uint32_t RoutineScheduler::NewRecord() {
+  if (freeHead_ != 0) {
+    const uint32_t index = freeHead_;
+    freeHead_ = records_[index].nextFree;
+    return index;
+  }
+  records_.emplace_back();
+  live_.push_back(0);
+  return static_cast<uint32_t>(records_.size() - 1);
 }
 
 RoutineId RoutineScheduler::Start(FrameRoutine routine, Component* owner) {
   FrameRoutine::Handle h = routine.Release();
   if (!h) return {};
-  uint32_t index;
-  if (freeHead_ != 0) {
-    index = freeHead_;
-    freeHead_ = entries_[index].nextFree;
-  } else {
-    index = static_cast<uint32_t>(entries_.size());
-    entries_.emplace_back();
+  const uint32_t index = NewRecord();
+  Record& r = records_[index];
+  if (++r.generation == 0) r.generation = 1;
+  live_[index] = r.generation;
+  RoutineState& s = h.promise().own;
+  h.promise().state = &s;
+  s.leaf = h;
+  s.sequence = nextSequence_++;
+  r.root = h;
+  r.state = &s;
+  r.owner = owner;
+  r.ownerPtr = owner;
+  r.ownerPrev = 0;
+  r.ownerNext = 0;
+  if (owner) {
+    r.ownerNext = owner->routineHead_;
+    if (r.ownerNext != 0) records_[r.ownerNext].ownerPrev = index;
+    owner->routineHead_ = index;
   }
-  Entry& e = entries_[index];
-  e.root = h;
-  e.state = RoutineState{};
-  e.state.leaf = h;
-  e.owner = owner;
-  e.hasOwner = owner != nullptr;
-  e.running = false;
-  e.stopRequested = false;
-  e.used = true;
-  h.promise().state = &e.state;
-  active_.push_back(index);
-  const RoutineId id{index, e.generation};
-  Resume(index);
+  ++activeCount_;
+  const RoutineId id{index, r.generation};
+  Resume(index, s);
+  // A component marked for destruction resumes nothing after this first step.
+  if (owner && owner->IsDestroyed()) Stop(id);
   return id;
 }
 
-void RoutineScheduler::Resume(uint32_t index) {
-  Entry& e = entries_[index];
-  e.state.kind = WaitKind::None;
-  e.running = true;
-  e.state.leaf.resume();
-  // `e` stays valid: entries live in a deque and are never erased.
-  e.running = false;
-  if (e.state.finished) {
-    if (e.state.error && errorSink_) {
-      try {
-        std::rethrow_exception(e.state.error);
-      } catch (const std::exception& ex) {
-        errorSink_(e.owner.Get(), ex.what());
-      } catch (...) {
-        errorSink_(e.owner.Get(), "unknown exception");
+void RoutineScheduler::Resume(uint32_t index, RoutineState& s) {
+  // `s` is in the routine's root frame, which only Finish destroys, and never while it runs.
+  s.kind = WaitKind::None;
+  s.running = true;
+  s.leaf.resume();
+  s.running = false;
+  if (s.finished) {
+    if (errorSink_) {
+      if (const std::exception_ptr error = FrameRoutine::ErrorOf(records_[index].root)) {
+        try {
+          std::rethrow_exception(error);
+        } catch (const std::exception& ex) {
+          ReportError(index, ex.what());
+        } catch (...) {
+          ReportError(index, "unknown exception");
+        }
       }
     }
     Finish(index);
-  } else if (e.stopRequested || (e.hasOwner && !e.owner.Get())) {
+  } else if (s.stopRequested) {
+    s.kind = WaitKind::None;  // not filed anywhere
     Finish(index);
+  } else {
+    File(index, s);
   }
+}
+
+void RoutineScheduler::File(uint32_t index, const RoutineState& s) {
+  RoutineState* state = const_cast<RoutineState*>(&s);
+  const uint32_t generation = live_[index];
+  switch (s.kind) {
+    case WaitKind::NextFrame: nextFrame_.Push(state, index, generation, s.sequence); break;
+    case WaitKind::EndOfFrame: endOfFrame_.Push(state, index, generation, s.sequence); break;
+    case WaitKind::Condition: conditions_.Push(state, index, generation, s.sequence); break;
+    case WaitKind::GameSeconds:
+    case WaitKind::RealSeconds: {
+      double deadline = s.since + s.seconds - kSlack;
+      if (std::isnan(deadline)) deadline = std::numeric_limits<double>::infinity();  // never over
+      (s.kind == WaitKind::GameSeconds ? gameTimed_ : realTimed_).Push({deadline, {state, index, generation, s.sequence}});
+      break;
+    }
+    case WaitKind::None: break;  // suspended on no wait of ours: resumed by nothing
+  }
+}
+
+void RoutineScheduler::ReportError(uint32_t index, const char* what) {
+  if (errorSink_) errorSink_(records_[index].owner.Get(), what);
+}
+
+void RoutineScheduler::Unlink(uint32_t index) {
+  Record& r = records_[index];
+  Component* owner = r.ownerPtr;
+  if (!owner) return;
+  if (r.ownerPrev != 0) {
+    records_[r.ownerPrev].ownerNext = r.ownerNext;
+  } else if (owner->routineHead_ == index) {
+    owner->routineHead_ = r.ownerNext;
+  }
+  if (r.ownerNext != 0) records_[r.ownerNext].ownerPrev = r.ownerPrev;
+  r.ownerPtr = nullptr;
+  r.ownerPrev = 0;
+  r.ownerNext = 0;
 }
 
 void RoutineScheduler::Finish(uint32_t index) {
-  Entry& e = entries_[index];
-  if (!e.used) return;
-  if (e.running) {
-    e.stopRequested = true;  // ends at its next wait
+  if (live_[index] == 0) return;
+  Record& r = records_[index];
+  RoutineState& s = *r.state;
+  if (s.running) {
+    s.stopRequested = true;  // ends at its next wait
     return;
   }
-  FrameRoutine::Handle root = e.root;
-  e.root = {};
-  e.used = false;
-  e.owner.Reset();
-  ++e.generation;
-  if (e.generation == 0) e.generation = 1;
-  released_.push_back(index);  // reused only after Compact drops it from active_
-  needsCompact_ = true;
-  if (root) root.destroy();  // destroys awaited children too: they are locals of the root's frame
+  Unlink(index);
+  // Its item in a list stays behind, stale; heaps count theirs to know when to sweep.
+  if (s.kind == WaitKind::GameSeconds) {
+    ++gameTimed_.stale;
+    SweepIfStale(gameTimed_);
+  } else if (s.kind == WaitKind::RealSeconds) {
+    ++realTimed_.stale;
+    SweepIfStale(realTimed_);
+  }
+  const FrameRoutine::Handle root = r.root;
+  r.root = {};
+  r.state = nullptr;
+  r.owner.Reset();
+  r.nextFree = freeHead_;
+  freeHead_ = index;
+  live_[index] = 0;
+  --activeCount_;
+  // Destroys awaited children too: they are locals of the root's frame. Last, as the locals'
+  // destructors may start or stop routines.
+  root.destroy();
+}
+
+void RoutineScheduler::SweepIfStale(TimedHeap& heap) {
+  if (heap.stale < kSweepAt || heap.stale * 2 < heap.items.size()) return;
+  std::erase_if(heap.items, [this](const Timed& t) { return !Live(t.wait.index, t.wait.generation); });
+  std::make_heap(heap.items.begin(), heap.items.end(), LaterDeadline<Timed>);
+  heap.stale = 0;
 }
 
 void RoutineScheduler::Stop(RoutineId id) {
-  if (id.index == 0 || id.index >= entries_.size()) return;
-  Entry& e = entries_[id.index];
-  if (!e.used || e.generation != id.generation) return;
+  if (id.index == 0 || id.index >= records_.size() || !Live(id.index, id.generation)) return;
+  Unlink(id.index);
   Finish(id.index);
 }
 
-void RoutineScheduler::StopAllOf(const Component* owner) {
-  for (size_t k = 0; k < active_.size(); ++k) {
-    const uint32_t i = active_[k];
-    Entry& e = entries_[i];
-    if (e.used && e.hasOwner && e.owner.Get() == owner) Finish(i);
+void RoutineScheduler::StopAllOf(Component* owner) {
+  if (!owner) return;
+  // Always the head: ending one routine may end or start others of the same owner.
+  while (const uint32_t index = owner->routineHead_) {
+    Unlink(index);
+    Finish(index);
   }
 }
 
 bool RoutineScheduler::IsRunning(RoutineId id) const {
-  if (id.index == 0 || id.index >= entries_.size()) return false;
-  const Entry& e = entries_[id.index];
-  return e.used && e.generation == id.generation && !e.stopRequested;
+  if (id.index == 0 || id.index >= records_.size() || !Live(id.index, id.generation)) return false;
+  return !records_[id.index].state->stopRequested;
 }
 
-bool RoutineScheduler::OwnerGone(const Entry& e) {
-  // A component marked for destruction resumes nothing more.
-  const Component* owner = e.owner.Get();
-  return !owner || owner->IsDestroyed();
-}
-
-bool RoutineScheduler::Due(const Entry& e, double gameTime, double realTime, uint64_t frame) const {
-  const RoutineState& s = e.state;
-  if (frame <= s.frame) return false;  // never in the frame the wait began
-  constexpr double kSlack = 0.0005;
-  switch (s.kind) {
-    case WaitKind::NextFrame: return true;
-    case WaitKind::GameSeconds: return gameTime - s.since >= s.seconds - kSlack;
-    case WaitKind::RealSeconds: return realTime - s.since >= s.seconds - kSlack;
-    case WaitKind::Condition: return s.condition(s.conditionContext);
-    case WaitKind::EndOfFrame:
-    case WaitKind::None: return false;
+void RoutineScheduler::GatherTimed(TimedHeap& heap, double now, uint64_t frame) {
+  while (!heap.items.empty() && heap.items.front().deadline <= now + kDeadlineMargin) {
+    const Timed t = heap.Pop();
+    if (!Live(t.wait.index, t.wait.generation)) {
+      if (heap.stale > 0) --heap.stale;
+      continue;
+    }
+    const RoutineState& s = *t.wait.state;
+    if (frame > s.frame && now - s.since >= s.seconds - kSlack) {
+      timedDue_.Push(t.wait);
+    } else {
+      notYet_.push_back(t);  // begun this frame, or over only by the rounding of the deadline
+    }
   }
-  return false;
+  for (const Timed& t : notYet_) heap.Push(t);
+  notYet_.clear();
 }
 
 void RoutineScheduler::ResumeTimed(double gameTime, double realTime, uint64_t frame) {
-  const size_t snapshot = active_.size();
-  for (size_t k = 0; k < snapshot; ++k) {
-    const uint32_t i = active_[k];
-    Entry& e = entries_[i];
-    if (!e.used || e.running) continue;
-    if (e.hasOwner && OwnerGone(e)) {
-      Finish(i);
-      continue;
-    }
-    if (e.state.kind == WaitKind::Condition && frame > e.state.frame) {
-      bool due = false;
-      try {
-        due = e.state.condition(e.state.conditionContext);
-      } catch (const std::exception& ex) {
-        if (errorSink_) errorSink_(e.owner.Get(), ex.what());
-        Finish(i);
+  // Waits begun during this pass go to the fresh lists: over in a later frame.
+  std::swap(draining_, nextFrame_);
+  std::swap(checking_, conditions_);
+  GatherTimed(gameTimed_, gameTime, frame);
+  GatherTimed(realTimed_, realTime, frame);
+  draining_.SortIfNeeded();
+  timedDue_.SortIfNeeded();
+  checking_.SortIfNeeded();
+
+  // The three sources in start order: a condition sees what earlier routines did in this pass.
+  const std::vector<Waiting>& next = draining_.items;
+  const std::vector<Waiting>& timed = timedDue_.items;
+  const std::vector<Waiting>& checks = checking_.items;
+  size_t n = 0;
+  size_t t = 0;
+  size_t c = 0;
+  if (timed.empty() && checks.empty()) {
+    // Only waits for the next frame: the common frame, in one plain pass.
+    for (const Waiting& w : next) {
+      if (!Live(w.index, w.generation) || w.state->running) continue;
+      if (frame <= w.state->frame) {
+        nextFrame_.Push(w);
         continue;
       }
-      if (due) Resume(i);
-      continue;
+      Resume(w.index, *w.state);
     }
-    if (Due(e, gameTime, realTime, frame)) Resume(i);
+    n = next.size();
   }
-  Compact();
+  for (;;) {
+    int source = -1;
+    uint32_t first = 0;
+    const auto consider = [&](int id, const std::vector<Waiting>& list, size_t at) {
+      if (at < list.size() && (source < 0 || Before(list[at].sequence, first))) {
+        source = id;
+        first = list[at].sequence;
+      }
+    };
+    consider(0, next, n);
+    consider(1, timed, t);
+    consider(2, checks, c);
+    if (source < 0) break;
+
+    if (source == 0) {
+      const Waiting w = next[n++];
+      if (!Live(w.index, w.generation) || w.state->running) continue;  // stopped since it began waiting
+      if (frame <= w.state->frame) {
+        nextFrame_.Push(w);  // begun earlier in this frame
+        continue;
+      }
+      Resume(w.index, *w.state);
+    } else if (source == 1) {
+      const Waiting w = timed[t++];
+      if (Live(w.index, w.generation) && !w.state->running) Resume(w.index, *w.state);
+    } else {
+      const Waiting w = checks[c++];
+      if (!Live(w.index, w.generation)) continue;
+      RoutineState& s = *w.state;
+      if (s.running || frame <= s.frame) {
+        conditions_.Push(w);
+        continue;
+      }
+      bool over = false;
+      try {
+        over = s.condition(s.conditionContext);
+      } catch (const std::exception& ex) {
+        ReportError(w.index, ex.what());
+        s.kind = WaitKind::None;
+        Finish(w.index);
+        continue;
+      }
+      if (over) {
+        Resume(w.index, s);
+      } else {
+        conditions_.Push(w);
+      }
+    }
+  }
+  draining_.Clear();
+  timedDue_.Clear();
+  checking_.Clear();
 }
 
 void RoutineScheduler::ResumeEndOfFrame() {
-  const size_t snapshot = active_.size();
-  for (size_t k = 0; k < snapshot; ++k) {
-    const uint32_t i = active_[k];
-    Entry& e = entries_[i];
-    if (!e.used || e.running || e.state.kind != WaitKind::EndOfFrame) continue;
-    if (e.hasOwner && OwnerGone(e)) {
-      Finish(i);
-      continue;
-    }
-    // Each entry is visited once, so a wait for the end of the frame begun during this pass (by a
-    // routine resumed or started in it) is left for the next frame's pass.
-    Resume(i);
+  // A wait for the end of the frame begun during this pass goes to the fresh list: next frame.
+  std::swap(draining_, endOfFrame_);
+  draining_.SortIfNeeded();
+  for (const Waiting& w : draining_.items) {
+    if (Live(w.index, w.generation) && !w.state->running) Resume(w.index, *w.state);
   }
-  Compact();
-}
-
-void RoutineScheduler::CollectOrphans() {
-  for (size_t k = 0; k < active_.size(); ++k) {
-    const uint32_t i = active_[k];
-    Entry& e = entries_[i];
-    if (e.used && !e.running && e.hasOwner && !e.owner.Get()) Finish(i);
-  }
-  Compact();
-}
-
-void RoutineScheduler::Compact() {
-  if (!needsCompact_) return;
-  std::erase_if(active_, [this](uint32_t i) { return !entries_[i].used; });
-  for (uint32_t i : released_) {
-    entries_[i].nextFree = freeHead_;
-    freeHead_ = i;
-  }
-  released_.clear();
-  needsCompact_ = false;
+  draining_.Clear();
 }
 
 }  // namespace engine

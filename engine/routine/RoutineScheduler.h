@@ -1,11 +1,17 @@
 #pragma once
 // Owns the started routines and resumes them when their waits are over. A routine whose owner is
-// destroyed or deactivated ends at its next wait; one that is running when that happens finishes
-// its current step first (a running coroutine is never destroyed).
+// destroyed or deactivated ends then; one that is running at that moment finishes its current step
+// first and ends at its next wait (a running coroutine is never destroyed).
+//
+// Each kind of wait has its own list, so a frame visits only the routines whose wait may be over:
+// next frame and end of frame in lists drained each pass, timed waits in min-heaps by deadline,
+// conditions in a list checked once per frame. Routines due in one pass resume in start order.
+// List items carry the routine's generation, so a stopped routine's item is skipped, never resumed.
+// A resume touches the list item, one word of the generations and the routine's own frame.
 
 #include <cstdint>
-#include <deque>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "engine/object/Handle.h"
@@ -30,7 +36,8 @@ class RoutineScheduler {
   // Runs the routine to its first wait. owner == nullptr: owned by the engine, lives across loads.
   RoutineId Start(FrameRoutine routine, Component* owner);
   void Stop(RoutineId id);
-  void StopAllOf(const Component* owner);
+  // Ends every routine of the owner (the one running now at its next wait).
+  void StopAllOf(Component* owner);
   bool IsRunning(RoutineId id) const;
 
   // Resumes routines waiting for the next frame, a number of seconds or a condition.
@@ -38,35 +45,93 @@ class RoutineScheduler {
   // Resumes routines waiting for the end of the frame. A wait for the end of the frame begun during
   // this pass ends at the end of the next frame.
   void ResumeEndOfFrame();
-  // Ends routines whose owner is gone (destroyed objects).
-  void CollectOrphans();
 
-  size_t ActiveCount() const { return active_.size(); }
+  size_t ActiveCount() const { return activeCount_; }
 
  private:
-  struct Entry {
+  // The scheduler's record of a routine; its wait state lives in the routine's own frame.
+  struct Record {
     FrameRoutine::Handle root;
-    RoutineState state;
+    RoutineState* state = nullptr;
     Ref<Component> owner;
-    bool hasOwner = false;
-    bool running = false;
-    bool stopRequested = false;
-    uint32_t generation = 1;
+    Component* ownerPtr = nullptr;
+    uint32_t ownerPrev = 0;  // the owner's routines, a list threaded through the records
+    uint32_t ownerNext = 0;
     uint32_t nextFree = 0;
-    bool used = false;
+    uint32_t generation = 0;  // of the routine there now, or of the last one
+  };
+  // An item of a wait list: the state to resume without looking at the record, and the generation
+  // that tells whether the routine still runs.
+  struct Waiting {
+    RoutineState* state;
+    uint32_t index;
+    uint32_t generation;
+    uint32_t sequence;
+  };
+  // A list of waits of one kind; knows whether it is still in start order.
+  struct WaitList {
+    std::vector<Waiting> items;
+    bool sorted = true;
+    void Push(const Waiting& w) { Push(w.state, w.index, w.generation, w.sequence); }
+    // Written field by field into place: a whole item built on the stack and copied stalls the
+    // store forwarding of every push.
+    void Push(RoutineState* state, uint32_t index, uint32_t generation, uint32_t sequence) {
+      if (!items.empty() && Before(sequence, items.back().sequence)) sorted = false;
+      Waiting& w = items.emplace_back();
+      w.state = state;
+      w.index = index;
+      w.generation = generation;
+      w.sequence = sequence;
+    }
+    void Clear() {
+      items.clear();
+      sorted = true;
+    }
+    void SortIfNeeded();
+  };
+  struct Timed {
+    double deadline;  // clock reading from which the wait may be over (the exact test decides)
+    Waiting wait;
+  };
+  // A min-heap of timed waits on one clock; stale items (stopped routines) are counted and swept
+  // when they would make up most of it.
+  struct TimedHeap {
+    std::vector<Timed> items;
+    size_t stale = 0;
+    void Push(const Timed& t);
+    Timed Pop();
   };
 
-  void Resume(uint32_t index);
-  void Finish(uint32_t index);
-  bool Due(const Entry& e, double gameTime, double realTime, uint64_t frame) const;
-  void Compact();
-  static bool OwnerGone(const Entry& e);
+  // Sequences wrap around; live routines span far less than half their range.
+  static bool Before(uint32_t a, uint32_t b) { return static_cast<int32_t>(a - b) < 0; }
 
-  std::deque<Entry> entries_;  // stable addresses: promises point at their entry's state
-  std::vector<uint32_t> active_;  // in start order
-  std::vector<uint32_t> released_;
+  bool Live(uint32_t index, uint32_t generation) const { return live_[index] == generation; }
+  uint32_t NewRecord();
+  void Resume(uint32_t index, RoutineState& s);
+  void File(uint32_t index, const RoutineState& s);
+  void Finish(uint32_t index);
+  void Unlink(uint32_t index);
+  void ReportError(uint32_t index, const char* what);
+  void GatherTimed(TimedHeap& heap, double now, uint64_t frame);
+  void SweepIfStale(TimedHeap& heap);
+
+  std::vector<Record> records_;   // index 0 unused
+  std::vector<uint32_t> live_;    // per record: the running routine's generation, 0 when free
   uint32_t freeHead_ = 0;
-  bool needsCompact_ = false;
+  size_t activeCount_ = 0;
+  uint32_t nextSequence_ = 0;
+
+  WaitList nextFrame_;
+  WaitList endOfFrame_;
+  WaitList conditions_;
+  TimedHeap gameTimed_;
+  TimedHeap realTimed_;
+  // Scratch of a pass, kept for its capacity.
+  WaitList draining_;
+  WaitList checking_;
+  WaitList timedDue_;
+  std::vector<Timed> notYet_;
+
   ErrorSink errorSink_;
 };
 

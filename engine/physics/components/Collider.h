@@ -33,13 +33,16 @@ class PhysicsBody;
 
 class Collider : public Component {
  public:
+  // Lookups of Collider test this bit instead of casting.
+  static constexpr uint32_t kFamily = kColliderFamily;
+
   // Editor values.
   bool isTrigger = false;
   Vec3 center;  // the shape's centre in the node's local space
   float friction = 0.5f;
   float bounciness = 0.0f;
 
-  Collider() = default;
+  Collider() { AddComponentFamily(kColliderFamily); }
   // A copy (cloning) takes the editor values, never the body.
   Collider(const Collider& other);
   ~Collider() override;
@@ -97,6 +100,11 @@ class Collider : public Component {
 template <class Derived>
 class ColliderOf : public Collider {
  public:
+  using ExactComponentType = Derived;
+
+  ColliderOf() { SetComponentType(ComponentTypeIdOf<Derived>()); }
+  ColliderOf(const ColliderOf& other) : Collider(other) {}
+
   std::unique_ptr<Component> CloneComponent() const override {
     return std::make_unique<Derived>(static_cast<const Derived&>(*this));
   }

@@ -221,7 +221,7 @@ void Physics::DisableBody(Collider& c) {
 
 void Physics::RefreshBodiesOf(SceneObject& object) {
   for (size_t i = 0; i < object.Components().size(); ++i) {
-    auto* c = dynamic_cast<Collider*>(object.Components()[i].get());
+    auto* c = object.Components()[i]->As<Collider>();
     if (!c || c->IsDestroyed() || !c->HasBody()) continue;
     const PhysicsBody* physicsBody = c->AttachedPhysicsBody();
     const BodyPlan plan = PlanFor(*c, physicsBody, c->StaysStatic());
@@ -320,7 +320,7 @@ void Physics::Compact() {
 void Physics::ObjectDestroyed(SceneObject& object) {
   // Their destroyed hooks normally did this already.
   for (const auto& component : object.Components()) {
-    if (auto* c = dynamic_cast<Collider*>(component.get()); c && c->HasBody() && c->physics_ == this) DestroyBody(*c);
+    if (auto* c = component->As<Collider>(); c && c->HasBody() && c->physics_ == this) DestroyBody(*c);
   }
 }
 

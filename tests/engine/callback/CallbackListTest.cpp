@@ -72,5 +72,32 @@ TEST(CallbackList, ACallbackToADestroyedTargetIsDroppedNotCalled) {
   list.Invoke(2);  // would touch freed memory if called
 }
 
+TEST(CallbackList, ACopyTakesTheLiveEntriesAndAnAssignmentDuringACallWaitsForTheNext) {
+  CallbackList<> list;
+  std::vector<int> order;
+  Callback<> one = Callback<>::FromCallable([&order] { order.push_back(1); });
+  list.Add(one);
+  list.Add(Callback<>::FromCallable([&order] { order.push_back(2); }));
+  list.Remove(one);
+  CallbackList<> copy(list);
+  copy.Invoke();
+  EXPECT_EQ(order, (std::vector<int>{2}));
+
+  CallbackList<> other;
+  other.Add(Callback<>::FromCallable([&order] { order.push_back(7); }));
+  order.clear();
+  CallbackList<> target;
+  target.Add(Callback<>::FromCallable([&] {
+    order.push_back(3);
+    target = other;  // the list changes under its own call
+  }));
+  target.Add(Callback<>::FromCallable([&order] { order.push_back(4); }));
+  target.Invoke();
+  EXPECT_EQ(order, (std::vector<int>{3}));
+  order.clear();
+  target.Invoke();
+  EXPECT_EQ(order, (std::vector<int>{7}));
+}
+
 }  // namespace
 }  // namespace engine

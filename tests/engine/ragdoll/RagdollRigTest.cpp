@@ -210,5 +210,54 @@ TEST(RagdollRig, KnockedByAKinematicGloveTheSoftenedPartTellsBothSides) {
   EXPECT_EQ(gloveLog.FirstWith(part)->other->Object().Tag(), "NPC");
 }
 
+// Fully pinned and untouched, the joints are off; a pin below 1 or a touch by a foreign body puts
+// them back on for the next step.
+TEST(RagdollRig, JointsRestWhileEveryPartIsPinnedAndWakeForASoftenedPartOrATouch) {
+  RagdollScene s;
+  s.engine.RunFrames(30);
+  EXPECT_FALSE(s.rig->JointsActive());
+  EXPECT_LT(s.rig->MeanPositionError(), 0.01f);
+
+  s.M("LowerArm.R").pinWeight = 0.5f;
+  s.engine.RunFrames(2);
+  EXPECT_TRUE(s.rig->JointsActive());
+  s.M("LowerArm.R").pinWeight = 1.0f;
+  s.engine.RunFrames(30);
+  EXPECT_FALSE(s.rig->JointsActive());
+
+  // The root's capsule would stop the ball short of the parts, as it does a thrown thing in play.
+  s.enemy->GetComponent<CapsuleCollider>()->SetEnabled(false);
+  SceneObject& ball = s.engine.CreateObject("Ball");
+  ball.Node().SetPosition({0.0f, 1.3f, -0.6f});
+  auto& sphere = ball.AddComponent<SphereCollider>();
+  sphere.radius = 0.1f;
+  auto& body = ball.AddComponent<PhysicsBody>();
+  sphere.Rebuild();
+  body.SetVelocity({0, 0, 4.0f});
+  bool woke = false;
+  for (int frame = 0; frame < 30 && !woke; ++frame) {
+    s.engine.RunFrame();
+    woke = s.rig->JointsActive();
+  }
+  EXPECT_TRUE(woke);
+}
+
+TEST(RagdollRig, ALimpBodyAtRestSleepsUntilItIsPinnedAgain) {
+  RagdollScene s;
+  s.engine.RunFrames(5);
+  s.rig->pinWeight = 0.0f;
+  bool rested = false;
+  for (int frame = 0; frame < 600 && !rested; ++frame) {
+    s.engine.RunFrame();
+    rested = s.rig->Resting();
+  }
+  ASSERT_TRUE(rested) << "the fallen body never came to rest";
+  EXPECT_TRUE(s.physics.World().IsSleeping(s.Part("Pelvis").Body()));
+  s.rig->pinWeight = 1.0f;
+  s.engine.RunFrames(60);
+  EXPECT_FALSE(s.rig->Resting());
+  EXPECT_LT(s.rig->MeanPositionError(), 0.05f);
+}
+
 }  // namespace
 }  // namespace engine

@@ -177,5 +177,74 @@ TEST(FrameRoutine, StoppingOneRoutineLeavesTheOthers) {
   EXPECT_EQ(r.frames, (std::vector<uint64_t>{1, 3, 6}));
 }
 
+// Routines over in one pass resume in the order they were started, whatever they wait for; a
+// condition is tested at its turn, so it sees what earlier routines did in that pass.
+TEST(FrameRoutine, RoutinesDueInOnePassResumeInStartOrderWhateverTheirWait) {
+  Engine engine;
+  Recorder& r = engine.CreateObject("r").AddComponent<Recorder>();
+  std::vector<int> order;
+  bool flag = false;
+  auto seconds = [](std::vector<int>& o, int id) -> FrameRoutine {
+    co_await WaitSeconds{0.05};  // over in frame 3
+    o.push_back(id);
+  };
+  auto frames = [](std::vector<int>& o, int id) -> FrameRoutine {
+    co_await NextFrame{};
+    co_await NextFrame{};  // over in frame 2
+    co_await NextFrame{};  // over in frame 3
+    o.push_back(id);
+  };
+  auto setter = [](std::vector<int>& o, bool& f, int id) -> FrameRoutine {
+    co_await WaitSeconds{0.05};
+    f = true;
+    o.push_back(id);
+  };
+  auto condition = [](std::vector<int>& o, bool& f, int id) -> FrameRoutine {
+    co_await WaitUntil{[&f] { return f; }};
+    o.push_back(id);
+  };
+  r.StartRoutine(frames(order, 1));
+  r.StartRoutine(setter(order, flag, 2));
+  r.StartRoutine(condition(order, flag, 3));
+  r.StartRoutine(seconds(order, 4));
+  r.StartRoutine(frames(order, 5));
+  engine.RunFrames(3);
+  EXPECT_EQ(order, (std::vector<int>{1, 2, 3, 4, 5}));
+}
+
+TEST(FrameRoutine, AStoppedRoutinesIdStaysStaleWhenItsSlotIsReused) {
+  Engine engine;
+  Recorder& r = engine.CreateObject("r").AddComponent<Recorder>();
+  const RoutineId first = r.StartRoutine(WaitTwiceGame(r, 100.0));
+  r.StopRoutine(first);
+  const RoutineId second = r.StartRoutine(Cycles(r, 2));
+  EXPECT_FALSE(engine.Routines().IsRunning(first));
+  EXPECT_TRUE(engine.Routines().IsRunning(second));
+  r.StopRoutine(first);  // stale: the new routine goes on
+  engine.RunFrames(3);
+  EXPECT_EQ(r.frames, (std::vector<uint64_t>{1, 2}));
+  EXPECT_EQ(engine.Routines().ActiveCount(), 0u);
+}
+
+TEST(FrameRoutine, DestroyingTheOwnerEndsItsRoutinesAtOnceNotAtTheirNextTurn) {
+  Engine engine;
+  SceneObject& o = engine.CreateObject("o");
+  Recorder& r = o.AddComponent<Recorder>();
+  int destroyed = 0;
+  struct Probe {
+    int* count;
+    ~Probe() { ++*count; }
+  };
+  auto longWait = [](int& d) -> FrameRoutine {
+    Probe p{&d};
+    co_await WaitSeconds{1000.0};
+  };
+  r.StartRoutine(longWait(destroyed));
+  engine.RunFrame();
+  engine.Destroy(o);
+  EXPECT_EQ(destroyed, 1);
+  EXPECT_EQ(engine.Routines().ActiveCount(), 0u);
+}
+
 }  // namespace
 }  // namespace engine
