@@ -172,8 +172,11 @@ TEST(CoinReward, AnAwardAddsUpExactlyWithOneCallback) {
     EXPECT_FALSE(s.reward->IsAwarding());
     EXPECT_EQ(s.Balance(), 1000.0);
     EXPECT_EQ(s.log.Count("credited at once"), labelled == 1000 ? 0 : 1);
-    if (withFive) EXPECT_EQ(labelled, 1000);
-    if (!withFive) EXPECT_EQ(texts.count("+100 $"), 0u) << "the 100 coin needs level 5";
+    if (withFive) {
+      EXPECT_EQ(labelled, 1000);
+    } else {
+      EXPECT_EQ(texts.count("+100 $"), 0u) << "the 100 coin needs level 5";
+    }
     EXPECT_FALSE(s.log.Contains("###Found Null Coin To Reward"));
   }
 }
