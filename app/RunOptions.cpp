@@ -131,6 +131,8 @@ const Option kOptions[] = {
        o.screenshotAfter = s;
        return true;
      }},
+    {"--offline", nullptr, "the device has no internet connection for the whole run (the network watcher and the ads see it)",
+     [](RunOptions& o, std::string_view, std::string&) { return o.offline = true; }},
     {"--help", nullptr, "this text", [](RunOptions& o, std::string_view, std::string&) { return o.help = true; }},
 };
 
@@ -178,6 +180,7 @@ std::string RunUsage() {
   std::string out =
       "usage: boxing [options]\n"
       "       boxing check [--assets DIR] [PATH...]   validate scene and asset files (default: the assets folder)\n"
+      "       boxing types [NAME]   the registered types a file can name: fields, defaults, methods, enum values\n"
       "options:\n";
   for (const Option& option : kOptions) {
     std::string head = std::string("  ") + option.name + (option.value ? std::string(" ") + option.value : "");
@@ -195,6 +198,22 @@ std::string RunUsage() {
   return out;
 }
 
+std::string CheckUsage() {
+  return "usage: boxing check [--assets DIR] [PATH...]\n"
+         "Validates scene and asset files, or folders of them, without running them: prints every error\n"
+         "(file, object, field) one per line, then the counts. With no path, checks the assets folder.\n"
+         "  --assets DIR            the assets folder that asset names resolve in (default: the source assets folder)\n"
+         "exit status: 0 every file sound; 1 errors found; 2 bad arguments\n";
+}
+
+std::string TypesUsage() {
+  return "usage: boxing types [NAME]\n"
+         "Prints, as Markdown, every registered component, data asset, record and enum type a scene or\n"
+         "asset file can name: fields with type, default and description, bindable methods, enum values.\n"
+         "With NAME, prints that type only. docs/scene-types.md is this output (tools/gen-scene-types.sh).\n"
+         "exit status: 0 printed; 2 no type of that name\n";
+}
+
 std::optional<RunOptions> ParseRunOptions(int argc, const char* const* argv, std::string& error) {
   RunOptions o;
   int i = 1;
@@ -202,13 +221,30 @@ std::optional<RunOptions> ParseRunOptions(int argc, const char* const* argv, std
     o.check = true;
     for (i = 2; i < argc; ++i) {
       const std::string_view a = argv[i];
-      if (a == "--assets" && i + 1 < argc && *argv[i + 1]) {
+      if (a == "--help" || a == "-h") {
+        o.help = true;
+      } else if (a == "--assets" && i + 1 < argc && *argv[i + 1]) {
         o.assetsDir = argv[++i];
       } else if (a.starts_with("--")) {
-        error = "boxing check takes --assets DIR and paths, got '" + std::string(a) + "'";
+        error = "boxing check takes --assets DIR and paths, got '" + std::string(a) + "' (see boxing check --help)";
         return std::nullopt;
       } else {
         o.checkPaths.emplace_back(a);
+      }
+    }
+    return o;
+  }
+  if (argc > 1 && std::string_view(argv[1]) == "types") {
+    o.types = true;
+    for (i = 2; i < argc; ++i) {
+      const std::string_view a = argv[i];
+      if (a == "--help" || a == "-h") {
+        o.help = true;
+      } else if (a.starts_with("-") || !o.typesName.empty()) {
+        error = "boxing types takes at most one type name, got '" + std::string(a) + "' (see boxing types --help)";
+        return std::nullopt;
+      } else {
+        o.typesName = a;
       }
     }
     return o;

@@ -33,11 +33,15 @@ struct RunOptions {
   std::filesystem::path replay;
   std::filesystem::path screenshot;  // with --window: a PNG of the window
   std::optional<double> screenshotAfter;
+  bool offline = false;  // the device reports no internet connection for the whole run
   bool help = false;
 
   // `boxing check [PATH...]`
   bool check = false;
   std::vector<std::string> checkPaths;
+  // `boxing types [NAME]`: the type reference, or one type's entry.
+  bool types = false;
+  std::string typesName;
 
   int Levels() const { return levels.value_or(kDefaultLevels); }
   double LevelTimeout() const { return levelTimeout.value_or(kDefaultLevelTimeout); }
@@ -50,6 +54,9 @@ struct RunOptions {
 // nullopt and sets `error` to a one-line reason (the runner exits with status 2).
 std::optional<RunOptions> ParseRunOptions(int argc, const char* const* argv, std::string& error);
 
+// `boxing check --help` and `boxing types --help`.
+std::string CheckUsage();
+std::string TypesUsage();
 // The --help text, made from the option table.
 std::string RunUsage();
 

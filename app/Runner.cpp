@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <string>
 #include <variant>
 
@@ -15,6 +16,7 @@
 #include "engine/input/InputRecording.h"
 #include "engine/input/PointerTouchSource.h"
 #include "engine/input/RecordedClock.h"
+#include "engine/network/DeviceReachability.h"
 #include "engine/scene/SceneFileSource.h"
 #include "engine/settings/DataFolder.h"
 #include "engine/window/PacedClock.h"
@@ -115,6 +117,9 @@ int Run(const RunOptions& o, const RunExtras& extras) {
     recordingClock = c.get();
     clock = std::move(c);
   }
+  // For this run only: a runner called in process leaves the device as it found it.
+  std::optional<engine::ForcedReachability> offline;
+  if (o.offline) offline.emplace(engine::InternetReachability::NotReachable);
   engine::EngineOptions engineOptions;
   engineOptions.clock = std::move(clock);
   engine::Engine engine(std::move(engineOptions));
@@ -231,6 +236,8 @@ int Run(const RunOptions& o, const RunExtras& extras) {
                  o.screenshot.string().c_str());
     code = 1;
   }
+  // Settings the store could not write (locked by another program, read-only) fail the run.
+  if (!engine::CurrentSettings().SaveBeforeExit() && code == 0) code = 1;
   if (code == 0) monitor.PrintSummary();
   return code;
 }

@@ -5,6 +5,7 @@
 #include "app/CheckCommand.h"
 #include "app/RunOptions.h"
 #include "app/Runner.h"
+#include "app/TypesCommand.h"
 
 int main(int argc, char** argv) {
   std::string error;
@@ -14,7 +15,8 @@ int main(int argc, char** argv) {
     return 2;
   }
   if (options->help) {
-    std::fputs(app::RunUsage().c_str(), stdout);
+    const std::string usage = options->check ? app::CheckUsage() : options->types ? app::TypesUsage() : app::RunUsage();
+    std::fputs(usage.c_str(), stdout);
     return 0;
   }
   if (options->check) {
@@ -22,5 +24,6 @@ int main(int argc, char** argv) {
         options->checkPaths.empty() ? std::vector<std::string>{options->assetsDir.string()} : options->checkPaths;
     return RunCheck(paths, std::cout);
   }
+  if (options->types) return RunTypes(options->typesName, std::cout, std::cerr);
   return app::Run(*options);
 }

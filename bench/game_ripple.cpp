@@ -1,7 +1,8 @@
-// The impact ripple over a whole skin, beside a plain streaming loop over the same vertex arrays
-// (the floor for the per-vertex work) and the same loop with the mesh write and normals. The
-// allocations counter reports heap allocations per animated frame (it should read 0).
-
+// The impact ripple on a sphere skin, beside a plain streaming loop over all the same skin's vertices
+// (the floor for per-vertex work over the mesh) and that loop with the whole-mesh write and normals
+// recompute. Ripples: radius 0.8 moves about two thirds of the skin, 0.35 (the levels' radius, a
+// similar share of an enemy's body) about an eighth. `moved` counts the vertices within the radius;
+// `allocations` the heap allocations per animated frame (it should read 0).
 
 #include <benchmark/benchmark.h>
 
@@ -41,8 +42,8 @@ void BM_Ripple(benchmark::State& state) {
   body.AddComponent<engine::SkinnedMesh>().SetSharedMesh(Skin(static_cast<int>(state.range(0))));
   MeshDeformer& deformer = body.AddComponent<MeshDeformer>();
   engine.RunFrame();
-  // A wide ripple so that most vertices move.
-  deformer.AddDeformingForce({0, 0, -0.5f}, {0, 0, 1}, 10.0f, 0.8f);
+  const float radius = static_cast<float>(state.range(1)) / 100.0f;
+  deformer.AddDeformingForce({0, 0, -0.5f}, {0, 0, 1}, 10.0f, radius);
   engine.RunFrames(3);
   const long long before = g_allocations.load();
   long long frames = 0;
@@ -51,11 +52,14 @@ void BM_Ripple(benchmark::State& state) {
     benchmark::DoNotOptimize(deformer.DeformingMesh()->Vertices().data());
     ++frames;
   }
+  long long moved = 0;
+  for (const float a : deformer.DeformAmplitudes()) moved += a > 0.0f;
   state.counters["vertices"] = static_cast<double>(deformer.OriginalVertices().size());
+  state.counters["moved"] = static_cast<double>(moved);
   state.counters["allocations"] =
       benchmark::Counter(static_cast<double>(g_allocations.load() - before) / static_cast<double>(frames));
 }
-BENCHMARK(BM_Ripple)->Arg(16)->Arg(48)->Arg(96);
+BENCHMARK(BM_Ripple)->ArgsProduct({{16, 48, 96}, {80, 35}});
 
 struct Arrays {
   std::shared_ptr<engine::Mesh> mesh;

@@ -2,7 +2,9 @@
 // The settings-store back end of a saved datum: the value is encoded by its kind and written under
 // the key at once; every read goes to the store. Nothing is cached.
 
+#include <limits>
 #include <string>
+#include <type_traits>
 #include <utility>
 
 #include "core/BaseDataClass.h"
@@ -62,7 +64,8 @@ class PlayerPrefData : public BaseDataClass<T> {
   }
 
   // The stored value, or the failure when a stored double or date-time text does not parse (the
-  // entry is left as it is). A type without a stored kind reads the key as an int.
+  // entry is left as it is). A type without a stored kind reads the key as an int, and an int
+  // that does not fit that type is a type mismatch failure.
   Result<T> GetData() const {
     engine::SettingsStore& store = engine::CurrentSettings();
     if constexpr (SavedDataKind<T>) {
@@ -80,7 +83,19 @@ class PlayerPrefData : public BaseDataClass<T> {
       if (!value) return Result<T>::Failure("saved data '" + this->_key + "': " + value.Error());
       return value;
     } else {
-      return Result<T>::Success(static_cast<T>(store.GetInt(this->_key, 0)));
+      // The stored int must fit T: a plain cast would wrap it or, for an enum, be undefined.
+      const int stored = store.GetInt(this->_key, 0);
+      using Number = typename std::conditional_t<std::is_enum_v<T>, std::underlying_type<T>, std::type_identity<T>>::type;
+      if constexpr (std::is_integral_v<Number>) {
+        using Limits = std::numeric_limits<Number>;
+        const bool fits = stored < 0 ? Limits::is_signed && static_cast<long long>(stored) >= static_cast<long long>(Limits::min())
+                                     : static_cast<unsigned long long>(stored) <= static_cast<unsigned long long>(Limits::max());
+        if (!fits) {
+          return Result<T>::Failure("saved data '" + this->_key + "': type mismatch: the stored int " +
+                                    std::to_string(stored) + " does not fit the value's type");
+        }
+      }
+      return Result<T>::Success(static_cast<T>(stored));
     }
   }
 

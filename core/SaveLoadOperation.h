@@ -22,6 +22,7 @@
 #include <nlohmann/json.hpp>
 
 #include "core/Result.h"
+#include "core/SavedNumberCheck.h"
 
 namespace com::orvane::core {
 
@@ -53,7 +54,9 @@ class SaveLoadOperation {
 
   // Only a missing file calls OnDataLoadFailed (and returns success: nothing was wrong, there was
   // nothing yet). A file that exists but cannot be read, is not valid CBOR or does not convert to T
-  // is returned as a failure, and neither callback runs. Otherwise OnDataLoadSucceed gets the value.
+  // is returned as a failure, and neither callback runs; so is a stored number that does not fit
+  // the type it would become (a type mismatch, see SavedNumberCheck.h). Otherwise
+  // OnDataLoadSucceed gets the value.
   template <class T>
   static Status LoadData(const SaveLoadCallback& OnDataLoadFailed, const SaveLoadValueCallback<T>& OnDataLoadSucceed,
                          std::string_view fileName, std::string_view extension);
@@ -102,7 +105,9 @@ Status SaveLoadOperation::LoadData(const SaveLoadCallback& OnDataLoadFailed,
 
   std::optional<T> value;
   try {
-    value.emplace(nlohmann::json::from_cbor(*bytes.Value()).template get<T>());
+    const nlohmann::json stored = nlohmann::json::from_cbor(*bytes.Value());
+    CheckSavedValue<T>(stored);
+    value.emplace(stored.template get<T>());
   } catch (const std::exception& e) {
     return Status::Failure("saved file " + path.Value().string() + " cannot be decoded: " + e.what());
   }

@@ -6,7 +6,6 @@
 #include "engine/object/SceneNode.h"
 #include "engine/object/SceneObject.h"
 #include "engine/physics/components/Collider.h"
-#include "engine/physics/components/Physics.h"
 #include "engine/reflect/TypeRegistry.h"
 #include "game/Gameplay.h"
 #include "game/NPCMoveTowards.h"
@@ -17,17 +16,13 @@ void AimPointBehaviour::OnFirstFrame() { mainCamera = engine::Camera::Main(GetEn
 void AimPointBehaviour::OnUpdate() {
   onTarget = false;
   const Gameplay* play = Gameplay::Instance.Get();
-  const TouchToShoot* punch = TouchToShoot::Instance.Get();
+  TouchToShoot* punch = TouchToShoot::Instance.Get();
   const engine::Camera* camera = mainCamera.Get();
-  const engine::Physics* physics = engine::Physics::Of(GetEngine());
-  if (play && play->isGameRunning && !play->isTutGoing && punch && camera && physics) {
-    const engine::Vec3 screen = Node().Position();
-    const engine::Ray ray = camera->ScreenPointToRay({screen.x, screen.y});
+  if (play && play->isGameRunning && !play->isTutGoing && punch && camera) {
     engine::RayHit hit;
     // No distance limit here, unlike the punch: the crosshair shows any fightable enemy.
-    if (physics->SphereCast(ray.origin, TouchToShoot::kAimRadius, ray.direction, hit, TouchToShoot::kAimDistance,
-                            punch->rayLayer) &&
-        hit.collider && hit.collider->Object().CompareTag("NPC")) {
+    if (punch->AimThroughScreenPoint(*camera, Node().Position(), hit) && hit.collider &&
+        hit.collider->Object().CompareTag("NPC")) {
       const NPCMoveTowards* enemy = hit.collider->Node().Root().Object().GetComponent<NPCMoveTowards>();
       onTarget = enemy && enemy->isAlive && enemy->isReachedToPlayer;
     }

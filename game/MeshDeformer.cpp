@@ -55,6 +55,9 @@ void MeshDeformer::TakeMeshCopy() {
   displacedVertices = originalVertices;
   deformDirection.assign(originalVertices.size(), engine::Vec3{});
   deformAmplitude.assign(originalVertices.size(), 0.0f);
+  patchNormals.Build(deformingMesh->Triangles(), originalVertices, deformingMesh->Normals());
+  patchNormals.Reserve(nextPatch);
+  patchNormals.Reserve(livePatch);
 }
 
 void MeshDeformer::AddDeformingForce(engine::Vec3 point, engine::Vec3 normal, float waveAmplitude,
@@ -67,8 +70,10 @@ void MeshDeformer::AddDeformingForce(engine::Vec3 point, engine::Vec3 normal, fl
   deformStartTime = GetEngine().GetTime().GameTime();
   ++deformerCount;
 
-  const std::size_t n = originalVertices.size();
-  for (std::size_t i = 0; i < n; ++i) {
+  nextPatch.vertices.clear();
+  float peak = 0.0f;
+  const int n = static_cast<int>(originalVertices.size());
+  for (int i = 0; i < n; ++i) {
     v_orgn = originalVertices[i];
     VtoP = v_orgn - p;
     mag_VtoP = VtoP.Magnitude();
@@ -78,10 +83,16 @@ void MeshDeformer::AddDeformingForce(engine::Vec3 point, engine::Vec3 normal, fl
       attenuatedForce = (std::sin((r - 0.5f) * engine::math::kPi) + 1.0f) * 0.5f;
       deformAmplitude[i] = amplitude / kAmplitudeDivisor * attenuatedForce;
       deformDirection[i] = -normal;  // used as given, not taken into the node's space
+      nextPatch.vertices.push_back(i);
+      peak = std::max(peak, deformAmplitude[i]);
     } else {
       deformAmplitude[i] = 0.0f;
     }
   }
+  if (patchNormals.Built()) patchNormals.Complete(nextPatch);
+  peakSwing = peak * normal.Magnitude();
+  stillSwing = t.InverseTransformVector({0.0f, kStillDistance, 0.0f}).Magnitude();
+  rippleStarted = true;
 }
 
 void MeshDeformer::DeactivateVertexMotion() { resetRoutine = StartRoutine(ResetRoutine()); }
@@ -91,22 +102,68 @@ void MeshDeformer::OnUpdate() {
 }
 
 void MeshDeformer::Animate() {
-  if (!deformingMesh) return;
+  if (!deformingMesh || !Rippling()) return;
   deltaTime = static_cast<float>(GetEngine().GetTime().GameTime() - deformStartTime);
   multiplierV = std::pow(0.5f, deltaTime / AmpDamping_HalfLife);
   sine = std::sin(deltaTime * 2.0f * engine::math::kPi * frequency);
-  const std::size_t n = originalVertices.size();
-  for (std::size_t i = 0; i < n; ++i) {
-    attenuatedAmp = multiplierV * deformAmplitude[i];
-    displacedVertices[i] = originalVertices[i] + deformDirection[i] * (attenuatedAmp * sine);
+
+  // A new ripple replaces the one the mesh shows: what only the older one moved goes to rest.
+  const bool replaced = rippleStarted;
+  if (replaced) {
+    RestPositions(livePatch);
+    std::swap(livePatch, nextPatch);  // nextPatch now holds what the older ripple moved
+    rippleStarted = false;
   }
+  const bool still = multiplierV * peakSwing <= stillSwing;
+  if (still) {
+    RestPositions(livePatch);
+  } else {
+    // Locals, not the scratch fields: a field written in the loop would be stored every vertex.
+    const float decay = multiplierV, wave = sine;
+    const float* amplitudes = deformAmplitude.data();
+    const engine::Vec3* rest = originalVertices.data();
+    const engine::Vec3* directions = deformDirection.data();
+    engine::Vec3* out = displacedVertices.data();
+    for (const int i : livePatch.vertices) {
+      const float swing = decay * amplitudes[i] * wave;
+      const engine::Vec3& o = rest[i];
+      const engine::Vec3& d = directions[i];
+      out[i] = {o.x + d.x * swing, o.y + d.y * swing, o.z + d.z * swing};
+    }
+  }
+  // Every position is final before any face is taken: the two patches may share triangles.
+  if (replaced) {
+    patchNormals.UpdateFaces(nextPatch, displacedVertices);
+    patchNormals.RestoreNormals(nextPatch);
+  }
+  patchNormals.UpdateFaces(livePatch, displacedVertices);
+  if (still)
+    patchNormals.RestoreNormals(livePatch);
+  else
+    patchNormals.UpdateNormals(livePatch);
   WriteMesh();
+  if (replaced) nextPatch.Clear();
+  if (still) livePatch.Clear();
+}
+
+void MeshDeformer::RestPositions(const MeshPatch& patch) {
+  for (const int i : patch.vertices) displacedVertices[i] = originalVertices[i];
+}
+
+void MeshDeformer::Settle() {
+  rippleStarted = false;  // a ripple not shown yet is dropped with the rest
+  nextPatch.Clear();
+  if (!deformingMesh || livePatch.Empty()) return;  // already at rest
+  RestPositions(livePatch);
+  patchNormals.UpdateFaces(livePatch, displacedVertices);
+  patchNormals.RestoreNormals(livePatch);
+  WriteMesh();
+  livePatch.Clear();
 }
 
 void MeshDeformer::WriteMesh() {
-  if (!deformingMesh) return;
   deformingMesh->SetVertices(displacedVertices);
-  deformingMesh->RecalculateNormals();
+  deformingMesh->SetNormals(patchNormals.Normals());
 }
 
 engine::FrameRoutine MeshDeformer::ResetRoutine() {
@@ -114,8 +171,7 @@ engine::FrameRoutine MeshDeformer::ResetRoutine() {
   // A reset without a ripple of its own (the aimed collider was not the one struck) owes nothing.
   if (deformerCount <= 0) co_return;
   if (--deformerCount > 0) co_return;
-  std::copy(originalVertices.begin(), originalVertices.end(), displacedVertices.begin());
-  WriteMesh();
+  Settle();
 }
 
 namespace {

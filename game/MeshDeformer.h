@@ -1,8 +1,11 @@
 #pragma once
 // The impact ripple on an enemy's skinned mesh: vertices within the impact radius are pushed along
 // the punch direction by a damped sine wave. The component owns a private copy of the mesh and
-// registers its character's colliders with the punch code so a struck collider leads here. The
-// arrays are sized once, on the first frame; animating allocates nothing.
+// registers its character's colliders with the punch code so a struck collider leads here. Each
+// frame only the vertices within the impact radius move, and only the normals their triangles feed
+// are recomputed; once the wave has died down to nothing visible the mesh goes back to rest and
+// the ripple costs nothing more. The arrays are sized once, on the first frame; animating
+// allocates nothing.
 
 #include <memory>
 #include <span>
@@ -12,6 +15,7 @@
 #include "engine/object/Component.h"
 #include "engine/object/Handle.h"
 #include "engine/routine/FrameRoutine.h"
+#include "game/MeshDeformerPatch.h"
 
 namespace engine {
 class Collider;
@@ -25,6 +29,8 @@ class MeshDeformer final : public engine::ComponentOf<MeshDeformer> {
   static constexpr float frequency = 2.5f;            // cycles per second of game time
   static constexpr float kAmplitudeDivisor = 450.0f;
   static constexpr float kRestDelaySeconds = 1.25f;
+  // A wave whose swing can no longer reach this far (world units) is over: the mesh goes to rest.
+  static constexpr float kStillDistance = 1e-5f;
 
   std::vector<engine::Ref<engine::Collider>> myColliders;  // filled on the first frame when empty
   int deformerCount = 0;  // ripples started minus resets run; animates only while above 0
@@ -40,6 +46,8 @@ class MeshDeformer final : public engine::ComponentOf<MeshDeformer> {
   std::span<const engine::Vec3> DisplacedVertices() const { return displacedVertices; }
   std::span<const engine::Vec3> DeformDirections() const { return deformDirection; }
   std::span<const float> DeformAmplitudes() const { return deformAmplitude; }
+  // Whether a ripple still moves vertices (false once it has died down or been reset).
+  bool Rippling() const { return rippleStarted || !livePatch.Empty(); }
 
   void OnFirstFrame() override;
   void OnUpdate() override;
@@ -48,6 +56,10 @@ class MeshDeformer final : public engine::ComponentOf<MeshDeformer> {
   void RegisterColliders();
   void TakeMeshCopy();
   void Animate();
+  // Puts a patch's vertices back where they rest (the face vectors and normals follow separately).
+  void RestPositions(const MeshPatch& patch);
+  // Back to rest at once: the live ripple's vertices, faces and normals, written to the mesh.
+  void Settle();
   void WriteMesh();
   engine::FrameRoutine ResetRoutine();
 
@@ -58,6 +70,15 @@ class MeshDeformer final : public engine::ComponentOf<MeshDeformer> {
   std::vector<float> deformAmplitude;
   double deformStartTime = 0.0;
   engine::Ref<engine::SkinnedMesh> skinnedMesh;
+
+  // What the latest ripple moves (filled when it starts), what the mesh shows moved now, and the
+  // normals of both. `rippleStarted`: the latest ripple has not been animated yet.
+  MeshPatchNormals patchNormals;
+  MeshPatch nextPatch;
+  MeshPatch livePatch;
+  bool rippleStarted = false;
+  float peakSwing = 0.0f;     // the largest displacement the latest ripple can give (mesh units)
+  float stillSwing = 0.0f;    // kStillDistance in mesh units
 
   // Scratch values of the per-vertex loops, kept here so the loops allocate nothing.
   engine::Vec3 dist_vec, v_disp, v_orgn, deformDir, VtoP, VtoP_norm;

@@ -14,7 +14,6 @@
 #include "engine/object/SingleInstance.h"
 #include "engine/physics/ContactEvent.h"
 #include "engine/physics/components/Collider.h"
-#include "engine/physics/components/Physics.h"
 #include "engine/physics/components/PhysicsBody.h"
 #include "engine/reflect/TypeRegistry.h"
 #include "game/Gameplay.h"
@@ -82,6 +81,11 @@ void TouchToShoot::SetCurrentSelectedEnemy(const engine::RayHit& hitInfo) {
   pubRayHit = hitInfo;
 }
 
+bool TouchToShoot::AimThroughScreenPoint(const engine::Camera& camera, engine::Vec3 screen, engine::RayHit& hit) {
+  const engine::Ray ray = camera.ScreenPointToRay({screen.x, screen.y});
+  return aimCast.Cast(GetEngine(), ray, kAimRadius, kAimDistance, rayLayer, hit);
+}
+
 NPCMoveTowards* TouchToShoot::FightableEnemy(const engine::RayHit& hit) const {
   if (!hit.collider) return nullptr;
   AimFacts facts;
@@ -114,12 +118,9 @@ void TouchToShoot::OnUpdate() {
     hitActivationTimer += GetEngine().GetTime().GameDelta();
     const engine::Camera* camera = mainCamera.Get();
     const engine::SceneNode* crosshair = crosshairTrans.Get();
-    const engine::Physics* physics = engine::Physics::Of(GetEngine());
-    if (hitActivationTimer > kHoldThreshold && camera && crosshair && physics) {
-      const engine::Vec3 screen = crosshair->Position();
-      const engine::Ray ray = camera->ScreenPointToRay({screen.x, screen.y});
+    if (hitActivationTimer > kHoldThreshold && camera && crosshair) {
       engine::RayHit hit;
-      if (physics->SphereCast(ray.origin, kAimRadius, ray.direction, hit, kAimDistance, rayLayer)) {
+      if (AimThroughScreenPoint(*camera, crosshair->Position(), hit)) {
         if (NPCMoveTowards* enemy = FightableEnemy(hit)) {
           isCallPunch = true;
           ++hitCounter;

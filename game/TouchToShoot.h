@@ -16,6 +16,7 @@
 #include "engine/object/NodeRef.h"
 #include "engine/physics/components/RayHit.h"
 #include "engine/routine/FrameRoutine.h"
+#include "game/AimCast.h"
 
 namespace engine {
 class Camera;
@@ -86,6 +87,11 @@ class TouchToShoot final : public engine::ComponentOf<TouchToShoot> {
   bool AddDeformer(engine::Collider& collider, MeshDeformer& deformer);
   MeshDeformer* FindDeformer(const engine::Collider* collider) const;
 
+  // The aim's sphere cast from a camera through a screen point, on rayLayer. The punch and the
+  // crosshair both come here, so a frame whose two rays agree casts once.
+  bool AimThroughScreenPoint(const engine::Camera& camera, engine::Vec3 screen, engine::RayHit& hit);
+  const AimCast& Aim() const { return aimCast; }
+
   void GlovesTriggerTemp(const engine::ContactPoint& c);
   void SetCurrentSelectedEnemy(const engine::RayHit& hitInfo);
   void PunchFalse() { isCallPunch = false; }
@@ -104,4 +110,6 @@ class TouchToShoot final : public engine::ComponentOf<TouchToShoot> {
   engine::FrameRoutine PunchRoutine(engine::RayHit hit);
   engine::FrameRoutine PowerPunchRoutine();
   engine::FrameRoutine PowerPunchEffectRoutine();
+
+  AimCast aimCast;
 };

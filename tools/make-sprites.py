@@ -165,6 +165,27 @@ def coin(size=128):
     return size, size, render(size, size, shade)
 
 
+def after_ad(width=320, height=180):
+    """The picture a demo ad leaves on screen: a green card with a white tick."""
+    card, tick = (0.16, 0.62, 0.36, 1.0), (1.0, 1.0, 1.0, 1.0)
+    # The tick: two strokes meeting at its low point.
+    a, b, c = (112.0, 92.0), (146.0, 124.0), (210.0, 58.0)
+
+    def near_segment(x, y, p, q, width):
+        px, py = q[0] - p[0], q[1] - p[1]
+        t = max(0.0, min(1.0, ((x - p[0]) * px + (y - p[1]) * py) / (px * px + py * py)))
+        return math.hypot(x - (p[0] + t * px), y - (p[1] + t * py)) <= width
+
+    def shade(x, y):
+        if not rounded_box(x, y, 2, 2, width - 2, height - 2, 24):
+            return None
+        if near_segment(x, y, a, b, 11) or near_segment(x, y, b, c, 11):
+            return tick
+        return card
+
+    return width, height, render(width, height, shade)
+
+
 def icons():
     """The glove and the coin side by side; sprite files cut them apart."""
     width, height = 256, 128
@@ -180,6 +201,7 @@ PICTURES = {
     "joystick-knob": joystick_knob,
     "button": button,
     "icons": icons,
+    "after-ad": after_ad,
 }
 
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/animation/AnimatorGraphCheck.h"
 #include "engine/reflect/TypeRegistry.h"
 
 namespace engine {
@@ -57,6 +58,8 @@ const RegisterRecord<AnimationClipData> kAnimationClipDataType{"AnimationClipDat
   t.Field("tracks", &AnimationClipData::tracks);
   t.Field("events", &AnimationClipData::events);
 }};
+
+void AnimationClip::OnLoaded() { CheckClipLength(*this); }
 
 // Registered after its record, in this file, so that it inherits the record's fields.
 const RegisterAsset<AnimationClip> kAnimationClipType{"AnimationClip",

@@ -45,7 +45,11 @@ struct AnimationClipData {
   bool IsEmpty() const { return length <= 0.0f && tracks.empty() && events.empty(); }
 };
 
-class AnimationClip : public DataAsset, public AnimationClipData {};
+class AnimationClip : public DataAsset, public AnimationClipData {
+ public:
+  // Refuses a negative or non-finite length with a LoadError.
+  void OnLoaded() override;
+};
 
 // The value of a track's keys at time t (held outside the keyed range).
 Vec3 SampleKeys(const std::vector<ClipKey>& keys, float t);

@@ -1,8 +1,25 @@
 #include "engine/animation/AnimatorGraph.h"
 
+#include <nlohmann/json.hpp>
+
+#include "engine/animation/AnimatorGraphCheck.h"
+#include "engine/reflect/FieldCodec.h"
 #include "engine/reflect/TypeRegistry.h"
 
 namespace engine {
+
+void AnimatorGraphAsset::OnLoaded() { CheckAnimatorGraph(*this); }
+
+const ValueCodec& CodecOf<AnimatorGraph>::Get() {
+  static constexpr ValueCodec kCodec{
+      [](void* out, const nlohmann::json& v, LoadContext& ctx) {
+        codec::ReadRecord(typeid(AnimatorGraph), out, v, ctx);
+        CheckAnimatorGraph(*static_cast<const AnimatorGraph*>(out));
+      },
+      [](const void* in, nlohmann::json& out) { codec::WriteRecord(typeid(AnimatorGraph), in, out); },
+      [](void* value, const ReferenceMap& map) { codec::RemapRecord(typeid(AnimatorGraph), value, map); }};
+  return kCodec;
+}
 
 const RegisterEnum<AnimatorParameterType> kAnimatorParameterTypeType{"AnimatorParameterType",
                                                                      {{"Float", AnimatorParameterType::Float},

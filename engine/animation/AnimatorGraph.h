@@ -16,6 +16,7 @@
 #include "engine/animation/AnimationClip.h"
 #include "engine/object/Handle.h"
 #include "engine/reflect/DataAsset.h"
+#include "engine/reflect/TypeRegistry.h"
 
 namespace engine {
 
@@ -67,6 +68,17 @@ struct AnimatorGraph {
   std::string defaultState;       // empty: the first state
 };
 
-class AnimatorGraphAsset : public DataAsset, public AnimatorGraph {};
+class AnimatorGraphAsset : public DataAsset, public AnimatorGraph {
+ public:
+  // Refuses, with a LoadError naming the entry, a graph whose parts do not hold together
+  // (AnimatorGraphCheck.h).
+  void OnLoaded() override;
+};
+
+// A graph written inline on an Animator is checked as it is read, like a graph asset.
+template <>
+struct CodecOf<AnimatorGraph> {
+  static const ValueCodec& Get();
+};
 
 }  // namespace engine

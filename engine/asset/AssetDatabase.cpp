@@ -113,7 +113,7 @@ DataAsset* AssetDatabase::LoadTyped(std::string_view name, std::type_index wante
     const std::string key = std::string(name) + kind->second.extension;
     if (auto it = files_.find(key); it != files_.end()) return it->second.get();
     if (!IsAssetName(name)) {
-      errors.push_back("\"" + std::string(name) + "\" is not an asset name (a path under the assets folder)");
+      errors.push_back('"' + std::string(name) + "\" is not an asset name (a path under the assets folder)");
       return nullptr;
     }
     std::string path = root_;
@@ -244,7 +244,13 @@ DataAsset* AssetDatabase::LoadInto(std::string_view name, std::vector<std::strin
     if (const std::string problem = asset->Problem(); !problem.empty()) fail(typeName + ": " + problem);
   }
   if (errors.size() != before) return nullptr;
-  asset->OnLoaded();
+  // An asset whose values read but do not hold together refuses itself here.
+  try {
+    asset->OnLoaded();
+  } catch (const LoadError& e) {
+    fail(typeName + e.Field() + ": " + e.Message());
+    return nullptr;
+  }
   DataAsset* result = asset.get();
   assets_.emplace(std::string(name), std::move(asset));
   return result;

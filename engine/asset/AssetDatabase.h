@@ -51,8 +51,8 @@ class AssetDatabase {
   const std::string& Root() const { return root_; }
 
   // The asset, read with the assets it names on first use. Null with the reason in `error` when
-  // the name is not an asset name, the file is missing, or any of its values does not read (such
-  // an asset is not kept).
+  // the name is not an asset name, the file is missing, any of its values does not read, or its
+  // OnLoaded refuses it with a LoadError (such an asset is not kept).
   DataAsset* Load(std::string_view name, std::string& error);
   // The asset as a field of class `wanted` names it: read from the class's own kind of file, or
   // the asset file, or made by the class's stand-in when there is no asset file. The result may

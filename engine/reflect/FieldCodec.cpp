@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/reflect/ClosestNames.h"
 #include "engine/reflect/TypeRegistry.h"
 
 namespace engine {
@@ -274,9 +275,13 @@ void ReadEventBindings(const nlohmann::json& v, LoadContext& ctx,
       const std::string method = entry["method"].get<std::string>();
       const TypeInfo* type = TypeRegistry::Instance().Find(component);
       if (!type || type->kind != TypeKind::Component)
-        throw LoadError("unknown component type \"" + component + "\"");
+        throw LoadError("unknown component type \"" + component + "\"" + DidYouMeanType(component, TypeKind::Component));
       const MethodDesc* m = type->FindMethod(method);
-      if (!m) throw LoadError(component + " has no bindable method \"" + method + "\"");
+      if (!m) {
+        std::vector<std::string> known;
+        for (const MethodDesc& each : type->methods) known.push_back(each.name);
+        throw LoadError(component + " has no bindable method \"" + method + "\"" + DidYouMean(method, known));
+      }
       const nlohmann::json* fixed = entry.contains("arg") ? &entry["arg"] : nullptr;
       if (m->arity == 0 && fixed) throw LoadError(component + "." + method + " takes no argument");
       check(*m, fixed);

@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/log/Log.h"
+#include "engine/reflect/ClosestNames.h"
 
 namespace engine {
 namespace {
@@ -94,6 +95,29 @@ void TypeRegistry::RemapFields(std::type_index type, void* instance, const Refer
   for (const FieldDesc& f : info->fields) f.remap(instance, map);
 }
 
+std::string DidYouMeanType(std::string_view name, TypeKind kind) {
+  std::vector<std::string> known;
+  for (const TypeInfo* info : TypeRegistry::Instance().All()) {
+    if (info->kind == kind) known.push_back(info->name);
+  }
+  return DidYouMean(name, known);
+}
+
+std::string DidYouMeanField(const TypeInfo& info, std::string_view field) {
+  std::vector<std::string> known;
+  for (const FieldDesc& f : info.fields) known.push_back(f.name);
+  return DidYouMean(field, known);
+}
+
+std::string EnumValueList(const TypeInfo& info) {
+  std::string out;
+  for (const auto& [name, value] : info.enumValues) {
+    if (!out.empty()) out += ", ";
+    out += name;
+  }
+  return out;
+}
+
 void RemapRegisteredFields(std::type_index type, void* instance, const ReferenceMap& map) {
   TypeRegistry::Instance().RemapFields(type, instance, map);
 }
@@ -132,7 +156,7 @@ void ReadRecordFields(const TypeInfo& info, void* instance, const nlohmann::json
   if (!value.is_object()) ThrowWrongKind(("a " + info.name + " record").c_str(), value);
   for (auto it = value.begin(); it != value.end(); ++it) {
     const FieldDesc* f = info.FindField(it.key());
-    if (!f) throw LoadError(info.name + " has no field \"" + it.key() + "\"");
+    if (!f) throw LoadError(info.name + " has no field \"" + it.key() + "\"" + DidYouMeanField(info, it.key()));
     try {
       f->read(instance, it.value(), ctx);
     } catch (const LoadError& e) {
@@ -157,14 +181,17 @@ int ReadEnumValue(const TypeInfo& info, const nlohmann::json& value) {
     for (const auto& [name, v] : info.enumValues) {
       if (name == s) return v;
     }
-    throw LoadError("\"" + s + "\" is not a value of " + info.name);
+    std::vector<std::string> names;
+    for (const auto& value : info.enumValues) names.push_back(value.first);
+    throw LoadError("\"" + s + "\" is not a value of " + info.name + DidYouMean(s, names) + "; its values are " +
+                    EnumValueList(info));
   }
   if (value.is_number_integer()) {
     const int n = value.get<int>();
     for (const auto& [name, v] : info.enumValues) {
       if (v == n) return v;
     }
-    throw LoadError(std::to_string(n) + " is not a value of " + info.name);
+    throw LoadError(std::to_string(n) + " is not a value of " + info.name + "; its values are " + EnumValueList(info));
   }
   ThrowWrongKind(("a value name of " + info.name).c_str(), value);
 }

@@ -28,6 +28,7 @@
 #include <nlohmann/json_fwd.hpp>
 
 #include "engine/callback/Callback.h"
+#include "engine/reflect/FieldTypeName.h"
 #include "engine/reflect/ValueCodec.h"
 
 namespace engine {
@@ -41,6 +42,10 @@ enum class TypeKind { Component, Asset, Record, Enum };
 
 struct FieldDesc {
   std::string name;
+  // One line for the type reference; empty when the registration gives none.
+  std::string description;
+  // The value kind as the type reference names it.
+  std::string (*typeName)() = nullptr;
   // How the field's value is read and written.
   const ValueCodec* codec = nullptr;
   // The field inside an instance of the registered type.
@@ -81,6 +86,9 @@ struct TypeInfo {
   std::function<std::unique_ptr<Component>()> makeComponent;
   std::function<std::unique_ptr<DataAsset>()> makeAsset;
   std::vector<std::pair<std::string, int>> enumValues;
+  // A default-constructed instance, for the defaults the type reference shows; empty for enums and
+  // types without a default constructor.
+  std::function<std::shared_ptr<void>()> makeDefault;
 
   const FieldDesc* FindField(std::string_view field) const;
   const MethodDesc* FindMethod(std::string_view method) const;
@@ -104,15 +112,24 @@ class TypeRegistry {
   std::map<std::type_index, std::string> nameOf_;
 };
 
+// " (did you mean \"A\"?)" naming the registered types of `kind` nearest to `name`, the fields of
+// `info` nearest to `field`; empty when none is near.
+std::string DidYouMeanType(std::string_view name, TypeKind kind);
+std::string DidYouMeanField(const TypeInfo& info, std::string_view field);
+// "A, B, C": the value names of an enum, for messages.
+std::string EnumValueList(const TypeInfo& info);
+
 template <class T>
 class TypeBuilder {
  public:
   explicit TypeBuilder(TypeInfo& info) : info_(info) {}
 
   template <class F>
-  TypeBuilder& Field(const char* name, F T::*member) {
+  TypeBuilder& Field(const char* name, F T::*member, const char* description = nullptr) {
     FieldDesc d;
     d.name = name;
+    if (description) d.description = description;
+    d.typeName = &FieldTypeName<F>::Get;
     d.codec = &CodecOf<F>::Get();
     d.locate = [member](void* obj) -> void* { return &(static_cast<T*>(obj)->*member); };
     info_.fields.push_back(std::move(d));
@@ -181,6 +198,9 @@ void RegisterType(const char* name, TypeKind kind, TypeInfo info, Describe& desc
   info.name = name;
   info.kind = kind;
   info.type = typeid(T);
+  if constexpr (std::is_default_constructible_v<T> && !std::is_abstract_v<T>) {
+    info.makeDefault = [] { return std::shared_ptr<void>(std::make_shared<T>()); };
+  }
   TypeBuilder<T> builder(TypeRegistry::Instance().Add(std::move(info)));
   describe(builder);
 }

@@ -94,17 +94,9 @@ class Checker {
       return;
     }
     SceneErrorSink sink(name);
+    sink.SetPositions(JsonPositions::Scan(text));
     std::unique_ptr<SceneDescription> scene = ReadSceneDocument(std::move(doc), assets, sink);
-    if (scene) {
-      const auto checks = Registry().checks;
-      for (const auto& [id, check] : checks) {
-        try {
-          check(*scene, sink);
-        } catch (const std::exception& e) {
-          sink.Report({}, {}, std::string("a scene check failed: ") + e.what());
-        }
-      }
-    }
+    if (scene) RunSceneChecks(*scene, sink);
     for (const SceneFileError& e : sink.Errors()) Print(e);
   }
 
@@ -137,6 +129,17 @@ int AddSceneCheck(SceneCheck check) {
 
 void RemoveSceneCheck(int id) {
   std::erase_if(Registry().checks, [id](const auto& entry) { return entry.first == id; });
+}
+
+void RunSceneChecks(const SceneDescription& scene, SceneErrorSink& errors) {
+  const auto checks = Registry().checks;
+  for (const auto& [id, check] : checks) {
+    try {
+      check(scene, errors);
+    } catch (const std::exception& e) {
+      errors.Report({}, {}, std::string("a scene check failed: ") + e.what());
+    }
+  }
 }
 
 int CheckSceneFiles(const std::vector<std::string>& paths, std::ostream& out) {

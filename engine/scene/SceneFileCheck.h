@@ -19,6 +19,9 @@ using SceneCheck = std::function<void(const SceneDescription& scene, SceneErrorS
 // Returns an id for RemoveSceneCheck.
 int AddSceneCheck(SceneCheck check);
 void RemoveSceneCheck(int id);
+// Runs every added check on a scene that read without errors. Loading runs them too, so a file that
+// `boxing check` refuses is refused at load.
+void RunSceneChecks(const SceneDescription& scene, SceneErrorSink& errors);
 
 // Paths are scene files, asset files or folders of them (every .json below, in name order). A file
 // with a "type" member is an asset, any other a scene; data assets are looked up under the nearest

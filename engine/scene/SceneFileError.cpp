@@ -4,6 +4,7 @@ namespace engine {
 
 std::string SceneFileError::Text() const {
   std::string text = file;
+  if (at.line > 0) text += ":" + std::to_string(at.line) + ":" + std::to_string(at.column);
   for (const std::string* part : {&object, &field, &message}) {
     if (part->empty()) continue;
     if (!text.empty()) text += ": ";

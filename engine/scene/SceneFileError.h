@@ -5,6 +5,8 @@
 #include <utility>
 #include <vector>
 
+#include "engine/scene/JsonPositions.h"
+
 namespace engine {
 
 struct SceneFileError {
@@ -12,8 +14,10 @@ struct SceneFileError {
   std::string object;  // the object's path ("Player/Camera"); empty for the file as a whole
   std::string field;   // "Gameplay.hitDamage", "position"; empty for the object as a whole
   std::string message;
+  // Where the offending value starts in the file; line 0 when not known.
+  TextPosition at{0, 0};
 
-  // "file: object: field: message", leaving out what is empty.
+  // "file:line:column: object: field: message", leaving out what is empty or unknown.
   std::string Text() const;
 };
 
@@ -26,6 +30,13 @@ class SceneErrorSink {
   void Report(std::string object, std::string field, std::string message) {
     errors_.push_back({file_, std::move(object), std::move(field), std::move(message)});
   }
+  // An error at the value with this JSON pointer, placed by the positions of the file's text.
+  void ReportAt(const std::string& pointer, std::string object, std::string field, std::string message) {
+    Report(std::move(object), std::move(field), std::move(message));
+    if (auto p = positions_.At(pointer)) errors_.back().at = *p;
+  }
+  void SetPositions(JsonPositions positions) { positions_ = std::move(positions); }
+  const JsonPositions& Positions() const { return positions_; }
   const std::string& File() const { return file_; }
   const std::vector<SceneFileError>& Errors() const { return errors_; }
   bool Empty() const { return errors_.empty(); }
@@ -35,6 +46,7 @@ class SceneErrorSink {
  private:
   std::string file_;
   std::vector<SceneFileError> errors_;
+  JsonPositions positions_;
 };
 
 }  // namespace engine

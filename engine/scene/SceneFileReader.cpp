@@ -3,6 +3,7 @@
 #include <exception>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <set>
 
 #include "engine/asset/AssetDatabase.h"
@@ -71,6 +72,8 @@ class Reader {
   void Report(int object, std::string field, std::string message) {
     sink_.Report(Label(out_.objects[static_cast<size_t>(object)]), std::move(field), std::move(message));
   }
+  // An error at a value of the document; `inside` (".hi", "[0].lo") names a value within it.
+  void ReportAt(const json& value, const std::string& inside, int object, std::string field, std::string message);
 
   void ReadLayers(const json& layers);
   int AddObject(const json& node, int parent, int scope, const std::string& parentPath,
@@ -228,7 +231,23 @@ void Reader::ReadLayers(const json& layers) {
       sink_.Report({}, "layers." + key, "expected a layer name, found " + JsonKindName(*it));
       continue;
     }
-    out_.layers.emplace_back(index, it->get<std::string>());
+    // One name per layer and one layer per name: "08" beside "8", or a name given twice, would leave
+    // one of them silently unused.
+    const std::string& name = it->get_ref<const std::string&>();
+    bool twice = false;
+    for (const auto& [otherIndex, otherName] : out_.layers) {
+      if (otherIndex == index) {
+        sink_.Report({}, "layers." + key, "layer " + std::to_string(index) + " is named twice");
+      } else if (otherName == name) {
+        sink_.Report({}, "layers." + key,
+                     "the layer name \"" + name + "\" is used twice (also by layer " + std::to_string(otherIndex) + ")");
+      } else {
+        continue;
+      }
+      twice = true;
+      break;
+    }
+    if (!twice) out_.layers.emplace_back(index, name);
   }
 }
 
@@ -401,7 +420,7 @@ void Reader::ReadComponents(int object, const json& list) {
       const std::string& name = type->get_ref<const std::string&>();
       const TypeInfo* info = TypeRegistry::Instance().Find(name);
       if (!info || info->kind != TypeKind::Component || !info->makeComponent) {
-        sink_.Report(label, at, "unknown component type \"" + name + "\"");
+        sink_.Report(label, at, "unknown component type \"" + name + "\"" + DidYouMeanType(name, TypeKind::Component));
       } else {
         c.type = info;
       }
@@ -458,6 +477,29 @@ int Reader::Dormant(const std::string& name) {
   return index;
 }
 
+void Reader::ReportAt(const json& value, const std::string& inside, int object, std::string field,
+                      std::string message) {
+  std::optional<std::string> pointer = PointerOf(out_.document, &value);
+  if (!pointer) return Report(object, std::move(field), std::move(message));
+  // Go as deep into the value as the positions know: the member or item that was wrong.
+  std::string deepest = *pointer;
+  std::string at = *pointer;
+  for (size_t i = 0; i < inside.size();) {
+    size_t end = inside.find_first_of(".[", i + 1);
+    if (end == std::string::npos) end = inside.size();
+    std::string step = inside.substr(i + 1, end - i - 1);
+    if (inside[i] == '[') {
+      if (!step.empty() && step.back() == ']') step.pop_back();
+    } else if (inside[i] != '.') {
+      break;
+    }
+    at += "/" + step;
+    if (sink_.Positions().At(at)) deepest = at;
+    i = end;
+  }
+  sink_.ReportAt(deepest, Label(out_.objects[static_cast<size_t>(object)]), std::move(field), std::move(message));
+}
+
 void Reader::ReadPendingFields() {
   // Reading may add objects (templates kept for clones); they are read in turn.
   for (; fieldsRead_ < out_.objects.size(); ++fieldsRead_) {
@@ -475,13 +517,13 @@ void Reader::ReadFields(int object, int component) {
     auto field = [&] { return c.type->name + "." + it.key(); };
     const FieldDesc* desc = c.type->FindField(it.key());
     if (!desc) {
-      Report(object, field(), "unknown field");
+      ReportAt(it.value(), "", object, field(), "unknown field" + DidYouMeanField(*c.type, it.key()));
       continue;
     }
     try {
       desc->read(c.instance.get(), it.value(), ctx);
     } catch (const LoadError& e) {
-      Report(object, field() + e.Field(), e.Message());
+      ReportAt(it.value(), e.Field(), object, field() + e.Field(), e.Message());
     } catch (const std::exception& e) {
       Report(object, field(), e.what());
     }
@@ -554,6 +596,7 @@ std::unique_ptr<SceneDescription> ReadSceneText(std::string_view text, AssetData
     sink.Report({}, {}, error);
     return nullptr;
   }
+  sink.SetPositions(JsonPositions::Scan(text));
   return ReadSceneDocument(std::move(document), assets, sink);
 }
 

@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "engine/asset/AssetDatabase.h"
+#include "engine/scene/SceneFileCheck.h"
 #include "engine/scene/SceneFileReader.h"
 #include "engine/scene/SceneFileScene.h"
 
@@ -34,6 +35,7 @@ std::unique_ptr<PreparedScene> SceneFileSource::Prepare(const std::string& name,
   }
   SceneErrorSink sink(PathOf(name));
   std::unique_ptr<SceneDescription> description = ReadSceneFile(sink.File(), assets_, sink);
+  if (description && sink.Empty()) RunSceneChecks(*description, sink);
   if (!description || !sink.Empty()) {
     error = sink.Summary();
     return nullptr;

@@ -2,9 +2,13 @@
 
 #include <sqlite3.h>
 
+#include <unistd.h>
+
 #include <bit>
+#include <cctype>
 #include <climits>
 #include <cstdint>
+#include <cstdio>
 #include <optional>
 #include <system_error>
 #include <type_traits>
@@ -31,8 +35,11 @@ constexpr const char* kUpsert =
 constexpr const char* kDeleteOne = "DELETE FROM settings WHERE key = ?1";
 constexpr const char* kDeleteAll = "DELETE FROM settings";
 
-// A commit waits this long for a lock held by another connection before giving up for this frame.
-constexpr int kBusyTimeoutMs = 200;
+// Opening waits this long for another connection's lock (a checkpoint, a recovery); commits do not
+// wait unless asked to (SetLockWait), so a lock held elsewhere never stalls a frame.
+constexpr int kOpenLockWaitMs = 200;
+
+constexpr const char* kColumns = "key,kind,int_value,real_value,text_value";
 
 // Failures that say nothing about the file's contents: the file must not be moved aside for them.
 bool IsTransient(int code) {
@@ -48,6 +55,19 @@ bool IsTransient(int code) {
   }
 }
 
+// Failures of access: the file may be sound, this process just may not write it (or its companions).
+bool IsAccessFailure(int code) {
+  switch (code & 0xff) {
+    case SQLITE_READONLY:
+    case SQLITE_CANTOPEN:
+    case SQLITE_PERM:
+    case SQLITE_AUTH:
+      return true;
+    default:
+      return false;
+  }
+}
+
 bool Exists(const std::filesystem::path& path) {
   std::error_code ec;
   return std::filesystem::exists(std::filesystem::symlink_status(path, ec));
@@ -56,6 +76,55 @@ bool Exists(const std::filesystem::path& path) {
 // Quote characters, not one-character strings: GCC 12 at -O3 reports a false overlap
 // (-Wrestrict) for "\"" + a temporary string.
 std::string Quoted(const std::filesystem::path& path) { return '"' + path.string() + '"'; }
+
+std::filesystem::path Companion(const std::filesystem::path& file, const char* suffix) {
+  return file.string() + suffix;
+}
+
+// Why this process could not write the store, or "" when nothing stands in the way. Asked before
+// opening, as SQLite would quietly fall back to reading or fail only at the first write.
+std::string WhyNotWritable(const std::filesystem::path& file) {
+  for (const char* suffix : {"-wal", "-shm"}) {
+    const std::filesystem::path companion = Companion(file, suffix);
+    std::error_code ec;
+    const std::filesystem::file_status status = std::filesystem::status(companion, ec);
+    if (!std::filesystem::exists(status)) continue;
+    if (!std::filesystem::is_regular_file(status)) return Quoted(companion) + " is not a file";
+    if (::access(companion.c_str(), R_OK | W_OK) != 0) return Quoted(companion) + " cannot be written";
+  }
+  std::error_code ec;
+  if (std::filesystem::is_regular_file(file, ec) && ::access(file.c_str(), R_OK | W_OK) != 0) {
+    return "the file cannot be written";
+  }
+  const std::filesystem::path folder = file.has_parent_path() ? file.parent_path() : std::filesystem::path(".");
+  if (::access(folder.c_str(), W_OK | X_OK) != 0) return "its folder cannot be written";
+  return {};
+}
+
+// A -wal file with frames in it: changes that reading the main file alone would miss.
+bool LogHoldsChanges(const std::filesystem::path& file) {
+  std::error_code ec;
+  const std::filesystem::path log = Companion(file, "-wal");
+  return std::filesystem::is_regular_file(log, ec) && std::filesystem::file_size(log, ec) > 0;
+}
+
+// The main file alone, read without locks or companions: SQLite's "immutable" URI.
+std::string ImmutableUri(const std::filesystem::path& file) {
+  std::error_code ec;
+  const std::string path = std::filesystem::absolute(file, ec).string();
+  std::string uri = "file:";
+  for (const char c : path) {
+    const auto u = static_cast<unsigned char>(c);
+    if (std::isalnum(u) != 0 || c == '/' || c == '-' || c == '.' || c == '_' || c == '~') {
+      uri += c;
+    } else {
+      char escaped[4];
+      std::snprintf(escaped, sizeof escaped, "%%%02X", u);
+      uri += escaped;
+    }
+  }
+  return uri + "?immutable=1";
+}
 
 // Moves `file` and its -wal and -shm companions to the first "<file>.damaged-<n>" set whose three
 // names are all free, so that nothing is overwritten and the moved set still opens as one database.
@@ -94,12 +163,30 @@ std::unique_ptr<SettingsDatabase> SettingsDatabase::Open(const std::filesystem::
   const bool existed = std::filesystem::is_regular_file(file, ec);
 
   std::unique_ptr<SettingsDatabase> db(new SettingsDatabase());
-  Outcome outcome = db->Connect(file, rows);
-  if (outcome == Outcome::Ok) return db;
+  Outcome outcome = Outcome::NotWritable;
+  if (const std::string blocked = WhyNotWritable(file); !blocked.empty()) {
+    db->error_ = blocked;
+  } else {
+    outcome = db->Connect(file, Mode::ReadWrite, rows);
+    if (outcome == Outcome::Ok) return db;
+  }
+
+  if (outcome == Outcome::NotWritable && existed) {
+    // A sound file that cannot be written still holds the player's progress: read it as it stands.
+    const std::string whyNotWritable = db->error_;
+    db->Close();
+    rows.clear();
+    outcome = db->OpenReadOnly(file, rows);
+    if (outcome == Outcome::Ok) {
+      Log::Error("Settings store " + Quoted(file) + " cannot be written (" + whyNotWritable +
+                 "); its settings are used, but changes of this run will not be saved");
+      return db;
+    }
+  }
 
   const std::string reason = db->error_;
   rows.clear();
-  if (outcome == Outcome::Unavailable || !existed) {
+  if (outcome != Outcome::Damaged || !existed) {
     db->Close();
     Log::Error("Settings store " + Quoted(file) + " cannot be opened (" + reason +
                "); settings of this run will not be saved");
@@ -114,7 +201,7 @@ std::unique_ptr<SettingsDatabase> SettingsDatabase::Open(const std::filesystem::
                ") and could not be moved aside; settings of this run will not be saved");
     return nullptr;
   }
-  outcome = db->Connect(file, rows);
+  outcome = db->Connect(file, Mode::ReadWrite, rows);
   if (outcome != Outcome::Ok) {
     const std::string freshError = db->error_;
     db->Close();
@@ -133,39 +220,53 @@ SettingsDatabase::~SettingsDatabase() { Close(); }
 
 SettingsDatabase::Outcome SettingsDatabase::Fail(int code) {
   error_ = db_ != nullptr ? sqlite3_errmsg(db_) : sqlite3_errstr(code);
-  return IsTransient(code) ? Outcome::Unavailable : Outcome::Damaged;
+  if (IsTransient(code)) return Outcome::Unavailable;
+  return IsAccessFailure(code) ? Outcome::NotWritable : Outcome::Damaged;
 }
 
 bool SettingsDatabase::Prepare(const char* sql, sqlite3_stmt** statement) {
   return sqlite3_prepare_v3(db_, sql, -1, SQLITE_PREPARE_PERSISTENT, statement, nullptr) == SQLITE_OK;
 }
 
-SettingsDatabase::Outcome SettingsDatabase::Connect(const std::filesystem::path& file, Rows& rows) {
-  int rc = sqlite3_open_v2(file.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+SettingsDatabase::Outcome SettingsDatabase::OpenReadOnly(const std::filesystem::path& file, Rows& rows) {
+  Outcome outcome = Connect(file, Mode::ReadOnly, rows);
+  if (outcome != Outcome::NotWritable) return outcome;
+  // Reading a WAL file takes its -shm index, which a folder that cannot be written (or a folder in
+  // the companion's place) does not allow. The main file alone is read then, unless a -wal holds
+  // changes that this would miss.
+  if (LogHoldsChanges(file)) {
+    error_ += "; its -wal file holds changes that cannot be read";
+    return Outcome::Unavailable;
+  }
+  Close();
+  rows.clear();
+  outcome = Connect(file, Mode::Immutable, rows);
+  return outcome == Outcome::NotWritable ? Outcome::Unavailable : outcome;
+}
+
+SettingsDatabase::Outcome SettingsDatabase::Connect(const std::filesystem::path& file, Mode mode, Rows& rows) {
+  readOnly_ = mode != Mode::ReadWrite;
+  const std::string name = mode == Mode::Immutable ? ImmutableUri(file) : file.string();
+  const int flags = mode == Mode::ReadWrite ? SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE
+                    : mode == Mode::ReadOnly ? SQLITE_OPEN_READONLY
+                                             : SQLITE_OPEN_READONLY | SQLITE_OPEN_URI;
+  int rc = sqlite3_open_v2(name.c_str(), &db_, flags, nullptr);
   if (rc != SQLITE_OK) return Fail(rc);
   sqlite3_extended_result_codes(db_, 1);
-  sqlite3_busy_timeout(db_, kBusyTimeoutMs);
-  if (sqlite3_db_readonly(db_, "main") == 1) {
+  sqlite3_busy_timeout(db_, kOpenLockWaitMs);
+  // Until the file has proved to be ours, closing must not fold a -wal beside it into it: that log
+  // may belong to another database, and the pair is moved aside as it was found.
+  sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+  if (mode == Mode::ReadWrite && sqlite3_db_readonly(db_, "main") == 1) {
     error_ = "the file cannot be written";
-    return Outcome::Damaged;
+    return Outcome::NotWritable;
   }
 
-  // The journal mode answers with the mode now in force; reading it is also the first real read
-  // of the file, which is where a file that is not a database shows.
+  // The first real read of the file, which is where a file that is not a database shows.
+  bool ownTable = false;
+  if (const Outcome schema = CheckOwnTable(ownTable); schema != Outcome::Ok) return schema;
+
   sqlite3_stmt* pragma = nullptr;
-  if (!Prepare("PRAGMA journal_mode = WAL", &pragma)) return Fail(sqlite3_errcode(db_));
-  rc = sqlite3_step(pragma);
-  const bool wal = rc == SQLITE_ROW &&
-                   std::string_view(reinterpret_cast<const char*>(sqlite3_column_text(pragma, 0))) == "wal";
-  sqlite3_finalize(pragma);
-  if (rc != SQLITE_ROW) return Fail(rc);
-  if (!wal) {
-    error_ = "the write-ahead journal cannot be used";
-    return Outcome::Damaged;
-  }
-  rc = sqlite3_exec(db_, "PRAGMA synchronous = NORMAL", nullptr, nullptr, nullptr);
-  if (rc != SQLITE_OK) return Fail(rc);
-
   if (!Prepare("PRAGMA quick_check", &pragma)) return Fail(sqlite3_errcode(db_));
   rc = sqlite3_step(pragma);
   std::string check = rc == SQLITE_ROW ? reinterpret_cast<const char*>(sqlite3_column_text(pragma, 0)) : "";
@@ -176,16 +277,80 @@ SettingsDatabase::Outcome SettingsDatabase::Connect(const std::filesystem::path&
     return Outcome::Damaged;
   }
 
-  rc = sqlite3_exec(db_, kSchema, nullptr, nullptr, nullptr);
-  if (rc != SQLITE_OK) return Fail(rc);
-  // A table of another shape under our name makes these fail: the file is not ours to read.
-  if (!Prepare("BEGIN IMMEDIATE", &begin_) || !Prepare("COMMIT", &commit_) || !Prepare("ROLLBACK", &rollback_) ||
-      !Prepare(kUpsert, &upsert_) || !Prepare(kDeleteOne, &deleteOne_) || !Prepare(kDeleteAll, &deleteAll_)) {
-    return Fail(sqlite3_errcode(db_));
+  if (mode == Mode::ReadWrite) {
+    // The journal mode answers with the mode now in force.
+    if (!Prepare("PRAGMA journal_mode = WAL", &pragma)) return Fail(sqlite3_errcode(db_));
+    rc = sqlite3_step(pragma);
+    const bool wal = rc == SQLITE_ROW &&
+                     std::string_view(reinterpret_cast<const char*>(sqlite3_column_text(pragma, 0))) == "wal";
+    sqlite3_finalize(pragma);
+    if (rc != SQLITE_ROW) return Fail(rc);
+    if (!wal) {
+      error_ = "the write-ahead journal cannot be used";
+      return Outcome::Damaged;
+    }
+    rc = sqlite3_exec(db_, "PRAGMA synchronous = NORMAL", nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) return Fail(rc);
+    if (!ownTable) {
+      rc = sqlite3_exec(db_, kSchema, nullptr, nullptr, nullptr);
+      if (rc != SQLITE_OK) return Fail(rc);
+      ownTable = true;
+    }
+    if (!Prepare("BEGIN IMMEDIATE", &begin_) || !Prepare("COMMIT", &commit_) || !Prepare("ROLLBACK", &rollback_) ||
+        !Prepare(kUpsert, &upsert_) || !Prepare(kDeleteOne, &deleteOne_) || !Prepare(kDeleteAll, &deleteAll_)) {
+      return Fail(sqlite3_errcode(db_));
+    }
   }
-  if (!Load(file, rows)) return Fail(sqlite3_errcode(db_));
+  if (ownTable && !Load(file, rows)) return Fail(sqlite3_errcode(db_));
+  if (mode == Mode::ReadWrite) {
+    sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+    sqlite3_busy_timeout(db_, 0);
+  }
   return Outcome::Ok;
 }
+
+// The file is ours when it holds our settings table in our shape, or no table at all (a new file).
+// Tables of other names beside ours are left alone; other tables without ours mean the file, or a
+// -wal replayed into it, belongs to another database.
+SettingsDatabase::Outcome SettingsDatabase::CheckOwnTable(bool& present) {
+  present = false;
+  sqlite3_stmt* statement = nullptr;
+  if (!Prepare("SELECT type, name FROM sqlite_schema", &statement)) return Fail(sqlite3_errcode(db_));
+  int others = 0;
+  int rc;
+  while ((rc = sqlite3_step(statement)) == SQLITE_ROW) {
+    const auto* type = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
+    const auto* name = reinterpret_cast<const char*>(sqlite3_column_text(statement, 1));
+    if (type != nullptr && name != nullptr && std::string_view(type) == "table" && std::string_view(name) == "settings") {
+      present = true;
+    } else {
+      ++others;
+    }
+  }
+  sqlite3_finalize(statement);
+  if (rc != SQLITE_DONE) return Fail(rc);
+  if (!present) {
+    if (others == 0) return Outcome::Ok;
+    error_ = "it holds no settings table, only tables of another database";
+    return Outcome::Damaged;
+  }
+
+  if (!Prepare("SELECT name FROM pragma_table_info('settings')", &statement)) return Fail(sqlite3_errcode(db_));
+  std::string columns;
+  while ((rc = sqlite3_step(statement)) == SQLITE_ROW) {
+    if (!columns.empty()) columns += ',';
+    const auto* column = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
+    columns += column != nullptr ? column : "";
+  }
+  sqlite3_finalize(statement);
+  if (rc != SQLITE_DONE) return Fail(rc);
+  if (columns != kColumns) {
+    error_ = "its settings table has the columns (" + columns + "), not (" + kColumns + ")";
+    return Outcome::Damaged;
+  }
+  return Outcome::Ok;
+}
+
 
 bool SettingsDatabase::Load(const std::filesystem::path& file, Rows& rows) {
   sqlite3_stmt* select = nullptr;
@@ -226,9 +391,14 @@ bool SettingsDatabase::Load(const std::filesystem::path& file, Rows& rows) {
 bool SettingsDatabase::Step(sqlite3_stmt* statement) {
   const int rc = sqlite3_step(statement);
   const bool ok = rc == SQLITE_DONE || rc == SQLITE_ROW;
+  busy_ = (rc & 0xff) == SQLITE_BUSY;
   if (!ok) error_ = sqlite3_errmsg(db_);
   sqlite3_reset(statement);
   return ok;
+}
+
+void SettingsDatabase::SetLockWait(int milliseconds) {
+  if (db_ != nullptr) sqlite3_busy_timeout(db_, milliseconds);
 }
 
 bool SettingsDatabase::Begin() { return Step(begin_); }
@@ -270,6 +440,7 @@ void SettingsDatabase::Rollback() {
 }
 
 void SettingsDatabase::Close() {
+  readOnly_ = false;
   for (sqlite3_stmt** statement : {&begin_, &commit_, &rollback_, &upsert_, &deleteOne_, &deleteAll_}) {
     sqlite3_finalize(*statement);
     *statement = nullptr;

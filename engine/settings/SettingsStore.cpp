@@ -13,6 +13,8 @@ namespace engine {
 namespace {
 
 constexpr size_t kPendingReserve = 256;
+// How long the commit before exit waits for another program's lock; frames never wait.
+constexpr int kExitLockWaitMs = 200;
 
 }  // namespace
 
@@ -21,6 +23,8 @@ SettingsStore::SettingsStore() = default;
 std::unique_ptr<SettingsStore> SettingsStore::OpenFile(const std::filesystem::path& file) {
   std::unique_ptr<SettingsStore> store(new SettingsStore());
   store->pending_.reserve(kPendingReserve);
+  store->persistent_ = true;
+  store->target_ = file;
   SettingsDatabase::Rows rows;
   store->db_ = SettingsDatabase::Open(file, rows);
   if (store->db_ == nullptr) return store;
@@ -36,7 +40,7 @@ std::unique_ptr<SettingsStore> SettingsStore::InMemory() {
   return store;
 }
 
-SettingsStore::~SettingsStore() { Commit(); }
+SettingsStore::~SettingsStore() { SaveBeforeExit(); }
 
 int SettingsStore::GetInt(std::string_view key, int defaultValue) const {
   const auto it = entries_.find(key);
@@ -120,27 +124,72 @@ void SettingsStore::DeleteAll() {
 
 bool SettingsStore::HasPendingChanges() const { return deleteAllPending_ || !pending_.empty(); }
 
+bool SettingsStore::ReadOnly() const { return db_ != nullptr && db_->ReadOnly(); }
+
+bool SettingsStore::HasUnsavedChanges() const { return persistent_ && HasPendingChanges(); }
+
 void SettingsStore::Commit() {
   if (!HasPendingChanges()) return;
-  if (db_ != nullptr) {
-    bool ok = db_->Begin();
-    if (ok && deleteAllPending_) ok = db_->DeleteAll();
-    for (size_t i = 0; ok && i < pending_.size(); ++i) ok = db_->Write(pending_[i]->first, pending_[i]->second.value);
-    if (ok) ok = db_->End();
-    if (!ok) {
-      const std::string error = db_->LastError();
-      db_->Rollback();
-      // A lasting failure (a full disk) would otherwise log every frame.
-      if (!reportedCommitFailure_) {
-        Log::Error("Settings store \"" + file_.string() + "\" could not save changes (" + error +
-                   "); they are kept and saving is retried");
-        reportedCommitFailure_ = true;
-      }
-      return;
-    }
-    reportedCommitFailure_ = false;
+  if (db_ == nullptr || db_->ReadOnly()) {
+    // A store that was meant to be saved keeps its changes pending, so that the loss shows at exit.
+    if (!persistent_) FinishCommit();
+    return;
   }
+  bool ok = db_->Begin();
+  if (ok && deleteAllPending_) ok = db_->DeleteAll();
+  for (size_t i = 0; ok && i < pending_.size(); ++i) ok = db_->Write(pending_[i]->first, pending_[i]->second.value);
+  if (ok) ok = db_->End();
+  if (!ok) {
+    const bool busy = db_->LastFailureWasBusy();
+    // Logged once, not every frame, and before the rollback replaces the error text.
+    if (!reportedCommitFailure_) {
+      if (busy) {
+        Log::Warning("Settings store \"" + file_.string() +
+                     "\" could not save changes (it is locked by another program); they are kept and saving is "
+                     "retried at later frames");
+      } else {
+        Log::Error("Settings store \"" + file_.string() + "\" could not save changes (" + db_->LastError() +
+                   "); they are kept and saving is retried");
+      }
+      reportedCommitFailure_ = true;
+    }
+    if (busy) ++deferredCommits_;
+    db_->Rollback();
+    return;
+  }
+  if (deferredCommits_ > 0) {
+    Log::Info("Settings store \"" + file_.string() + "\" saved the changes held back by another program's lock");
+  }
+  deferredCommits_ = 0;
+  reportedCommitFailure_ = false;
   FinishCommit();
+}
+
+bool SettingsStore::SaveBeforeExit() {
+  if (db_ != nullptr && !db_->ReadOnly() && HasPendingChanges()) {
+    // The last chance: worth a short wait, which no frame could afford.
+    db_->SetLockWait(kExitLockWaitMs);
+    Commit();
+    db_->SetLockWait(0);
+  } else {
+    Commit();
+  }
+  if (!HasUnsavedChanges()) return true;
+  if (!reportedLoss_) {
+    std::string why;
+    if (db_ == nullptr) {
+      why = "the store could not be opened";
+    } else if (db_->ReadOnly()) {
+      why = "the store cannot be written";
+    } else {
+      why = db_->LastFailureWasBusy() ? "it is locked by another program" : db_->LastError();
+    }
+    std::string what = pending_.size() == 1 ? "1 changed key" : std::to_string(pending_.size()) + " changed keys";
+    if (deleteAllPending_) what = "deleting every key, then " + what;
+    Log::Error("Settings store \"" + target_.string() + "\": unsaved changes were lost (" + what + "; " + why + ")");
+    reportedLoss_ = true;
+  }
+  return false;
 }
 
 void SettingsStore::FinishCommit() {

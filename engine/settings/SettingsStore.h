@@ -21,15 +21,17 @@ class SettingsDatabase;
 
 class SettingsStore {
  public:
-  // Opens (creating if needed) the store file. A damaged or unreadable file is reported once with
-  // Log::Error naming the file, moved aside together with its -wal and -shm files (never
-  // overwritten, "<name>.damaged-<n>"), and a fresh store is started at the same path. If no file
-  // can be used at all (locked by another process, folder not writable) that is logged and the
-  // store works in memory only; File() is then empty.
+  // Opens (creating if needed) the store file. A damaged or unreadable file (or one whose
+  // settings table is missing or foreign) is reported once with Log::Error naming the file, moved
+  // aside together with its -wal and -shm files (never overwritten, "<name>.damaged-<n>"), and a
+  // fresh store is started at the same path. A sound file that cannot be written is read as it
+  // stands, said once, and ReadOnly() is true. If no file can be used at all (locked by another
+  // process, folder in the way) that is logged and the store works in memory only; File() is
+  // then empty. Changes of a store that cannot be saved count as unsaved (HasUnsavedChanges).
   static std::unique_ptr<SettingsStore> OpenFile(const std::filesystem::path& file);
   static std::unique_ptr<SettingsStore> InMemory();
 
-  // Commits what is still pending.
+  // SaveBeforeExit.
   ~SettingsStore();
   SettingsStore(const SettingsStore&) = delete;
   SettingsStore& operator=(const SettingsStore&) = delete;
@@ -51,15 +53,28 @@ class SettingsStore {
   void DeleteAll();
 
   bool HasPendingChanges() const;
-  // The engine calls this at the end of each frame that changed something, and on pause/quit. A
-  // commit that fails is rolled back, logged, and kept pending for the next call.
+  // The engine calls this at the end of each frame that changed something, and on pause/quit. It
+  // never waits for another program's lock: the commit is then deferred (CommitDeferred), kept
+  // pending and tried again at the next call. Any failed commit is rolled back and logged once.
   void Commit();
+  bool CommitDeferred() const { return deferredCommits_ > 0; }
+
+  // Changes of this run that are not in the file: pending ones of a store opened from a file
+  // (in-memory stores made by InMemory() never count), including every change of a read-only store
+  // and of one whose file could not be opened.
+  bool HasUnsavedChanges() const;
+  // The commit at the end of a run: waits briefly for another program's lock. Returns whether
+  // everything is saved; if not, one Log::Error says that unsaved changes were lost. The runner
+  // turns false into a failing exit status.
+  bool SaveBeforeExit();
 
   // Every stored key and value, in key order (for recordings and tools).
   std::vector<std::pair<std::string, SettingValue>> Snapshot() const;
 
   // Empty for an in-memory store.
   const std::filesystem::path& File() const { return file_; }
+  // Opened from a file that can be read but not written: changes stay in memory.
+  bool ReadOnly() const;
 
  private:
   struct KeyHash {
@@ -83,7 +98,12 @@ class SettingsStore {
   std::vector<Map::value_type*> pending_;
   bool deleteAllPending_ = false;
   bool reportedCommitFailure_ = false;
+  bool reportedLoss_ = false;
+  // Opened from a file: changes are meant to be saved.
+  bool persistent_ = false;
+  int deferredCommits_ = 0;
   std::filesystem::path file_;
+  std::filesystem::path target_;  // the file asked for, also when it could not be used
   std::unique_ptr<SettingsDatabase> db_;
 };
 

@@ -43,6 +43,7 @@ std::string VideoClipPlayer::ClipLabel() const {
 
 void VideoClipPlayer::Play() {
   if (playing_) return;
+  playedToEnd_ = false;
   std::string error;
   const VideoClip* c = clip.Get();
   if (!c) {
@@ -83,6 +84,7 @@ void VideoClipPlayer::Fail(const std::string& reason) {
 
 void VideoClipPlayer::Finish() {
   Stop();
+  playedToEnd_ = true;
   onClipEnd.Invoke();
 }
 

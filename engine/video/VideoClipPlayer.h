@@ -51,6 +51,8 @@ class VideoClipPlayer final : public ComponentOf<VideoClipPlayer> {
   double PlaybackTime() const { return time_; }
   // The clip's length in seconds, known once playing started; 0 before.
   double ClipDuration() const { return duration_; }
+  // The clip played to its end since the last Play (a clip that failed or was stopped did not).
+  bool PlayedToEnd() const { return playedToEnd_; }
 
   VideoFrame CurrentFrame();
   uint64_t FrameSerial() const { return serial_; }
@@ -71,6 +73,7 @@ class VideoClipPlayer final : public ComponentOf<VideoClipPlayer> {
   double shownTime_ = -1.0;  // picture time of the pixels last handed out
   bool playing_ = false;
   bool hasPicture_ = false;
+  bool playedToEnd_ = false;
 };
 
 }  // namespace engine

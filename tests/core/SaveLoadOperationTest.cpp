@@ -3,6 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <functional>
+#include <limits>
+#include <map>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -31,11 +35,12 @@ void to_json(nlohmann::json& j, const Progress& p) {
   j = {{"name", p.name}, {"level", p.level}, {"coins", p.coins}, {"unlocked", p.unlocked}};
 }
 
+// Read through GetSavedField, so that a stored number that does not fit a field is refused.
 void from_json(const nlohmann::json& j, Progress& p) {
-  j.at("name").get_to(p.name);
-  j.at("level").get_to(p.level);
-  j.at("coins").get_to(p.coins);
-  j.at("unlocked").get_to(p.unlocked);
+  p.name = GetSavedField<std::string>(j, "name");
+  p.level = GetSavedField<int>(j, "level");
+  p.coins = GetSavedField<double>(j, "coins");
+  p.unlocked = GetSavedField<std::vector<int>>(j, "unlocked");
 }
 
 struct Unserialisable {};
@@ -253,6 +258,89 @@ TEST_F(SaveLoadOperationTest, DamagedFileIsAnErrorForTheCallerNotAMissingFile) {
   Calls calls;
   EXPECT_FALSE(Load(calls));
   EXPECT_EQ(calls.loaded + calls.loadFailed, 0);
+}
+
+// A file holding `stored`, loaded as a T: the error, or "" and the loaded value's text.
+template <class T>
+std::string LoadStored(const fs::path& folder, const nlohmann::json& stored, std::string& loadedText) {
+  WriteBytes(folder / "value.dat", nlohmann::json::to_cbor(stored));
+  int loaded = 0;
+  const Status status = SaveLoadOperation::LoadData<T>(nullptr, [&](T v) {
+    ++loaded;
+    loadedText = nlohmann::json(v).dump();
+  }, "value", "dat");
+  if (status) return loaded == 1 ? "" : "loaded without a value";
+  return loaded == 0 ? status.Error() : "refused after a callback";
+}
+
+TEST_F(SaveLoadOperationTest, AStoredNumberThatDoesNotFitTheTypeIsRefusedAsATypeMismatch) {
+  const nlohmann::json twoPow40Plus5 = (std::int64_t{1} << 40) + 5;
+  const nlohmann::json progress = nlohmann::json(kProgress);
+  struct Case {
+    const char* name;
+    std::function<std::string(const fs::path&, std::string&)> load;
+    const char* refusal;  // nullptr: it fits and loads as `loads`
+    const char* loads;
+  };
+  const Case cases[] = {
+      {"2^40 + 5 as an int", [&](auto& f, auto& t) { return LoadStored<int>(f, twoPow40Plus5, t); },
+       "type mismatch: 1099511627781 does not fit an int", nullptr},
+      {"2.5 as an int", [&](auto& f, auto& t) { return LoadStored<int>(f, 2.5, t); },
+       "type mismatch: 2.5 does not fit an int", nullptr},
+      {"1e300 as an int", [&](auto& f, auto& t) { return LoadStored<int>(f, 1e300, t); }, "does not fit an int",
+       nullptr},
+      {"below the int range", [&](auto& f, auto& t) { return LoadStored<int>(f, -2147483649LL, t); },
+       "does not fit an int", nullptr},
+      {"-1 as unsigned", [&](auto& f, auto& t) { return LoadStored<unsigned>(f, -1, t); },
+       "does not fit an unsigned 32-bit integer", nullptr},
+      {"256 as a byte", [&](auto& f, auto& t) { return LoadStored<std::uint8_t>(f, 256, t); },
+       "does not fit an unsigned 8-bit integer", nullptr},
+      {"1e300 as a float", [&](auto& f, auto& t) { return LoadStored<float>(f, 1e300, t); },
+       "does not fit a float", nullptr},
+      {"in a list", [&](auto& f, auto& t) { return LoadStored<std::vector<int>>(f, {1, 2.5}, t); },
+       "type mismatch at [1]: 2.5", nullptr},
+      {"in a map", [&](auto& f, auto& t) { return LoadStored<std::map<std::string, int>>(f, {{"a", twoPow40Plus5}}, t); },
+       "type mismatch at .a: 1099511627781", nullptr},
+      {"in an object's field",
+       [&](auto& f, auto& t) {
+         nlohmann::json p = progress;
+         p["level"] = twoPow40Plus5;
+         return LoadStored<Progress>(f, p, t);
+       },
+       "type mismatch at .level: 1099511627781 does not fit an int", nullptr},
+      {"a number as a bool", [&](auto& f, auto& t) { return LoadStored<bool>(f, 1, t); }, "type must be boolean",
+       nullptr},
+      {"a number as a string", [&](auto& f, auto& t) { return LoadStored<std::string>(f, 5, t); },
+       "type must be string", nullptr},
+      // What fits is read as it stands.
+      {"the int range's ends", [&](auto& f, auto& t) { return LoadStored<std::vector<int>>(f, {2147483647, -2147483648LL}, t); },
+       nullptr, "[2147483647,-2147483648]"},
+      {"a whole float as an int", [&](auto& f, auto& t) { return LoadStored<int>(f, 7.0, t); }, nullptr, "7"},
+      {"the largest unsigned 64-bit", [&](auto& f, auto& t) {
+         return LoadStored<std::uint64_t>(f, std::numeric_limits<std::uint64_t>::max(), t);
+       }, nullptr, "18446744073709551615"},
+      {"2^40 + 5 as a double", [&](auto& f, auto& t) { return LoadStored<double>(f, twoPow40Plus5, t); }, nullptr,
+       "1099511627781.0"},
+      {"1e300 as a double", [&](auto& f, auto& t) { return LoadStored<double>(f, 1e300, t); }, nullptr, "1e+300"},
+      {"an infinite float", [&](auto& f, auto& t) {
+         return LoadStored<float>(f, std::numeric_limits<double>::infinity(), t);
+       }, nullptr, "null"},
+      {"a whole object", [&](auto& f, auto& t) { return LoadStored<Progress>(f, progress, t); }, nullptr,
+       R"({"coins":1234.5,"level":7,"name":"Ada","unlocked":[1,2,5]})"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string loaded;
+    const std::string error = c.load(data_, loaded);
+    if (c.refusal == nullptr) {
+      EXPECT_EQ(error, "");
+      EXPECT_EQ(loaded, c.loads);
+    } else {
+      EXPECT_NE(error.find("saved file " + (data_ / "value.dat").string() + " cannot be decoded"), std::string::npos)
+          << error;
+      EXPECT_NE(error.find(c.refusal), std::string::npos) << error;
+    }
+  }
 }
 
 TEST_F(SaveLoadOperationTest, InsideEditorFilesGoToTheirOwnSubfolder) {

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -214,6 +216,40 @@ TEST_F(SavedDataTest, ATypeWithoutStoredKindWritesNothingAndReadsTheKeyAsAnInt) 
   EXPECT_EQ(big.GetData().Value(), 3);
   // The listener was called once at construction with what the key reads as, never by a write.
   EXPECT_EQ(heard.values, std::vector<long long>{0});
+}
+
+enum class Grade : std::uint8_t { Low = 1, High = 200 };
+
+TEST_F(SavedDataTest, AStoredIntThatDoesNotFitAValueTypeWithoutStoredKindIsATypeMismatch) {
+  SavedData<short> narrow("SD_NARROW", 0);
+  SavedData<unsigned> positive("SD_POSITIVE", 0u);
+  SavedData<Grade> grade("SD_GRADE", Grade::Low);
+  struct Case {
+    const char* key;
+    int stored;
+    std::function<std::string()> read;  // the error, "" when it reads
+    bool fits;
+  };
+  const Case cases[] = {
+      {"SD_NARROW", 70000, [&] { return narrow.GetData().Error(); }, false},
+      {"SD_NARROW", -32768, [&] { return narrow.GetData().Error(); }, true},
+      {"SD_POSITIVE", -1, [&] { return positive.GetData().Error(); }, false},
+      {"SD_POSITIVE", 2147483647, [&] { return positive.GetData().Error(); }, true},
+      {"SD_GRADE", 300, [&] { return grade.GetData().Error(); }, false},
+      {"SD_GRADE", 200, [&] { return grade.GetData().Error(); }, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.key) + " " + std::to_string(c.stored));
+    Store().SetInt(c.key, c.stored);
+    const std::string error = c.read();
+    EXPECT_EQ(error.empty(), c.fits) << error;
+    if (!c.fits) {
+      EXPECT_EQ(error, "saved data '" + std::string(c.key) + "': type mismatch: the stored int " +
+                                  std::to_string(c.stored) + " does not fit the value's type");
+    }
+  }
+  Store().SetInt("SD_GRADE", 200);
+  EXPECT_EQ(grade.GetData().Value(), Grade::High);
 }
 
 TEST_F(SavedDataTest, KeysAreListedOncePerValueTypeInOrderOfFirstUse) {

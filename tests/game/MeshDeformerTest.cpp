@@ -6,6 +6,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/log/Log.h"
+#include "engine/math/MathUtil.h"
 #include "engine/mesh/Mesh.h"
 #include "engine/mesh/SkinnedMesh.h"
 #include "engine/physics/components/SphereCollider.h"
@@ -147,6 +148,137 @@ TEST(MeshDeformer, TwoRipplesThenTwoResetsOnlyTheLastResetPutsTheMeshAtRest) {
   counts.push_back(k.deformer->deformerCount);
   EXPECT_TRUE(atRest());
   EXPECT_EQ(counts, (std::vector<int>{1, 2, 1, 0}));
+}
+
+// A bumpy grid in the xy plane, `side` vertices a row, two triangles a cell; normals as computed.
+std::shared_ptr<engine::Mesh> GridMesh(int side) {
+  auto mesh = std::make_shared<engine::Mesh>("grid");
+  std::vector<Vec3> v;
+  std::vector<int> tris;
+  for (int y = 0; y < side; ++y)
+    for (int x = 0; x < side; ++x) {
+      const float bump = 0.01f * static_cast<float>((x * 7 + y * 3) % 5);
+      v.push_back({0.1f * static_cast<float>(x), 0.1f * static_cast<float>(y), bump});
+    }
+  for (int y = 0; y + 1 < side; ++y)
+    for (int x = 0; x + 1 < side; ++x) {
+      const int i = y * side + x;
+      tris.insert(tris.end(), {i, i + 1, i + side, i + 1, i + side + 1, i + side});
+    }
+  tris.insert(tris.end(), {0, 0, side});  // a degenerate one: its corner counts it twice
+  mesh->SetVertices(v);
+  mesh->SetTriangles(tris);
+  mesh->RecalculateNormals();
+  return mesh;
+}
+
+// The ripple worked over the whole mesh, every vertex and every normal each frame.
+struct WholeMeshRipple {
+  std::vector<Vec3> original;
+  engine::Mesh mesh;
+  double start = 0.0;
+  int count = 0;
+
+  explicit WholeMeshRipple(const engine::Mesh& rest) : original(rest.Vertices()), mesh(rest) {}
+
+  void Animate(const MeshDeformer& d, double now) {
+    if (count <= 0) return;
+    const float e = static_cast<float>(now - start);
+    const float decay = std::pow(0.5f, e / MeshDeformer::AmpDamping_HalfLife);
+    const float wave = std::sin(e * 2.0f * engine::math::kPi * MeshDeformer::frequency);
+    std::vector<Vec3> v(original.size());
+    for (std::size_t i = 0; i < v.size(); ++i)
+      v[i] = original[i] + d.DeformDirections()[i] * ((decay * d.DeformAmplitudes()[i]) * wave);
+    mesh.SetVertices(v);
+    mesh.RecalculateNormals();
+  }
+  void Rest() {
+    mesh.SetVertices(original);
+    mesh.RecalculateNormals();
+  }
+};
+
+TEST(MeshDeformer, MovingOnlyTheRippledPartGivesWhatTheWholeMeshComputationGives) {
+  RippleScene s;
+  Skin k = s.Add(GridMesh(9));
+  s.engine.RunFrame();
+  WholeMeshRipple whole(*k.deformer->DeformingMesh());
+  auto compare = [&](int frame) {
+    // Exactly equal, not merely close: the same operations in the same order.
+    const engine::Mesh& m = *k.deformer->DeformingMesh();
+    EXPECT_EQ(m.Vertices(), whole.mesh.Vertices()) << "frame " << frame;
+    EXPECT_EQ(m.Normals(), whole.mesh.Normals()) << "frame " << frame;
+  };
+  auto ripple = [&](Vec3 point, Vec3 normal, float radius) {
+    k.deformer->AddDeformingForce(point, normal, 10.0f, radius);
+    whole.start = s.Now();
+    ++whole.count;
+  };
+  // A ripple, a second one half over it in another direction before the first has died down, a
+  // ripple at a corner touching the degenerate triangle, then the resets that bring it to rest.
+  ripple({0.3f, 0.3f, 0}, {0, 0, 1}, 0.25f);
+  for (int frame = 0; frame < 60; ++frame) {
+    if (frame == 12) ripple({0.5f, 0.4f, 0}, Vec3{0.3f, 0, 1}.Normalized(), 0.3f);
+    if (frame == 30) ripple({0.0f, 0.05f, 0}, {0, 0, 1}, 0.15f);
+    if (frame == 45) {
+      for (int i = 0; i < 3; ++i) k.deformer->DeactivateVertexMotion();
+    }
+    s.engine.RunFrame();
+    whole.Animate(*k.deformer, s.Now());
+    compare(frame);
+  }
+  EXPECT_GT(k.deformer->deformerCount, 0);
+  s.engine.RunFrames(76);  // past the resets' 1.25 s
+  EXPECT_EQ(k.deformer->deformerCount, 0);
+  whole.Rest();
+  compare(-1);
+}
+
+TEST(MeshDeformer, ARippleThatHasDiedDownLeavesTheMeshAtRestAndStopsWritingIt) {
+  RippleScene s;
+  Skin k = s.Add(GridMesh(5));
+  s.engine.RunFrame();
+  const engine::Mesh& mesh = *k.deformer->DeformingMesh();
+  const std::vector<Vec3> rest = mesh.Vertices();
+  const std::vector<Vec3> restNormals = mesh.Normals();
+  k.deformer->AddDeformingForce({0.2f, 0.2f, 0}, {0, 0, 1}, 10.0f, 0.3f);
+  s.engine.RunFrames(30);
+  EXPECT_TRUE(k.deformer->Rippling());
+  EXPECT_NE(mesh.Vertices(), rest);
+  // Never reset: the count stays up, but after some 1.1 s the swing is below 10 micrometres.
+  s.engine.RunFrames(60);
+  EXPECT_EQ(k.deformer->deformerCount, 1);
+  EXPECT_FALSE(k.deformer->Rippling());
+  EXPECT_EQ(mesh.Vertices(), rest);
+  EXPECT_EQ(mesh.Normals(), restNormals);
+  const uint64_t version = mesh.Version();
+  s.engine.RunFrames(10);
+  EXPECT_EQ(mesh.Version(), version) << "nothing is written while nothing moves";
+  // A new ripple starts it again.
+  k.deformer->AddDeformingForce({0.2f, 0.2f, 0}, {0, 0, 1}, 10.0f, 0.3f);
+  s.engine.RunFrames(3);
+  EXPECT_NE(mesh.Vertices(), rest);
+}
+
+TEST(MeshDeformer, NormalsAwayFromTheRippleStayAsLoadedAndTheRestComeBackAfterIt) {
+  RippleScene s;
+  auto grid = GridMesh(6);
+  const std::vector<Vec3> loaded(grid->VertexCount(), Vec3{0, 0, 1});  // flat-shaded as authored
+  grid->SetNormals(loaded);
+  Skin k = s.Add(grid);
+  s.engine.RunFrame();
+  const engine::Mesh& mesh = *k.deformer->DeformingMesh();
+  k.deformer->AddDeformingForce({0, 0, 0}, {0, 0, 1}, 10.0f, 0.12f);
+  k.deformer->DeactivateVertexMotion();
+  s.engine.RunFrames(5);
+  const int far = 5 * 6 + 5;  // the opposite corner
+  EXPECT_EQ(mesh.Normals()[far], (Vec3{0, 0, 1}));
+  EXPECT_NE(mesh.Normals()[0], (Vec3{0, 0, 1})) << "a moved vertex takes its triangles' normal";
+  s.engine.RunFrames(80);
+  EXPECT_EQ(k.deformer->deformerCount, 0);
+  EXPECT_EQ(mesh.Normals(), loaded);
+  const auto rest = k.deformer->OriginalVertices();
+  EXPECT_EQ(mesh.Vertices(), std::vector<Vec3>(rest.begin(), rest.end()));
 }
 
 TEST(MeshDeformer, ScaledNodeTakesRadiusAndAmplitudeInItsOwnUnits) {

@@ -132,11 +132,11 @@ const RegisterRecord<CodecRecord> kRecord{"CodecRecord", [](auto& t) {
 TEST(FieldCodec, EnumsReadByNameOrNumberAndRecordsNameTheirInnerField) {
   EXPECT_EQ(Read<CodecMood>("Angry"), CodecMood::Angry);
   EXPECT_EQ(Read<CodecMood>(5), CodecMood::Angry);
-  EXPECT_EQ(ReadError<CodecMood>(3), "3 is not a value of CodecMood");
+  EXPECT_EQ(ReadError<CodecMood>(3), "3 is not a value of CodecMood; its values are Calm, Angry");
   EXPECT_EQ(FieldCodec<CodecMood>::Write(CodecMood::Angry), json("Angry"));
   EXPECT_EQ(ReadError<CodecRecord>(json::parse(R"({"moods": ["Calm", "Sad"]})")),
-            "moods[1]: \"Sad\" is not a value of CodecMood");
-  EXPECT_EQ(ReadError<CodecRecord>(json::parse(R"({"b": 1})")), "CodecRecord has no field \"b\"");
+            "moods[1]: \"Sad\" is not a value of CodecMood; its values are Calm, Angry");
+  EXPECT_EQ(ReadError<CodecRecord>(json::parse(R"({"b": 1})")), "CodecRecord has no field \"b\" (did you mean \"a\"?)");
   const CodecRecord r = Read<CodecRecord>(json::parse(R"({"moods": ["Angry"]})"));
   EXPECT_EQ(r.a, 1) << "a field left out keeps its default";
   EXPECT_EQ(FieldCodec<CodecRecord>::Write(r), json::parse(R"({"a": 1, "moods": ["Angry"]})"));

@@ -68,7 +68,7 @@ TEST(Sprite, TheFileCheckResolvesEverySpriteAScenesNames) {
   const std::string scene = kAssets + "/scenes/Pictures.json";
   EXPECT_EQ(CheckSceneFiles({scene}, out), 3) << out.str();
   const std::string text = out.str();
-  EXPECT_NE(text.find(scene + ": Canvas/Ring: UIImage.sprite: cannot load asset \"textures/rnig\""), std::string::npos)
+  EXPECT_NE(text.find(scene + ":9:82: Canvas/Ring: UIImage.sprite: cannot load asset \"textures/rnig\""), std::string::npos)
       << text;
   EXPECT_NE(text.find("Canvas/Broken: UIImage.sprite"), std::string::npos) << text;
   EXPECT_NE(text.find("Canvas/Outside: UIImage.sprite"), std::string::npos) << text;

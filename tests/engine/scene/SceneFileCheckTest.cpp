@@ -60,10 +60,11 @@ TEST(SceneFileCheck, ListsEveryErrorOfAFileNotOnlyTheFirst) {
       file + ": Player: positon: unknown key",
       file + ": Player: components[0]: unknown component type \"Nope\"",
       file + ": Enemy/Head: active: expected a bool, found a string",
-      file + ": Player: CheckProbe.count: expected an integer, found a number",
-      file + ": Player: CheckProbe.look: cannot load asset \"variables/Broken\": " + broken +
+      // Field values name the line and column where the value starts.
+      file + ":5:87: Player: CheckProbe.count: expected an integer, found a number",
+      file + ":5:100: Player: CheckProbe.look: cannot load asset \"variables/Broken\": " + broken +
           ": CheckLook has no field \"Limit\"",
-      file + ": Player: CheckProbe.target: no object has the id \"ghost\"",
+      file + ":5:69: Player: CheckProbe.target: no object has the id \"ghost\"",
       "checked 1 file: 7 errors",
   };
   EXPECT_EQ(run.lines, expected);

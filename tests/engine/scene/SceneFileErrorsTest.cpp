@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <regex>
+
 #include "engine/asset/AssetDatabase.h"
 #include "engine/core/Engine.h"
 #include "engine/log/Log.h"
@@ -59,12 +61,14 @@ struct BadFile {
 };
 
 const BadFile kBadFiles[] = {
-    {"bad/UnknownType", "Player/Camera: components[0]: unknown component type \"Kamera\""},
-    {"bad/UnknownField", "Player: ErrProbe.hitDamag: unknown field"},
+    {"bad/UnknownType", "Player/Camera: components[0]: unknown component type \"Kamera\" (did you mean \"Camera\"?)"},
+    {"bad/UnknownField", "Player: ErrProbe.hitDamag: unknown field (did you mean \"hitDamage\"?)"},
     {"bad/WrongKind", "Player: ErrProbe.hitDamage: expected an integer, found a string"},
     {"bad/WrongKindNested", "Player: ErrProbe.limits[0].hi: expected a number, found a bool"},
     {"bad/OutOfRange", "Player: ErrProbe.hitDamage: 3000000000 is out of range (-2147483648 to 2147483647)"},
-    {"bad/BadEnum", "Player: ErrProbe.mode: \"Fly\" is not a value of ErrMode"},
+    {"bad/BadEnum", "Player: ErrProbe.mode: \"Fly\" is not a value of ErrMode; its values are Walk, Run"},
+    {"bad/NearEnum",
+     "Player: ErrProbe.mode: \"Rnu\" is not a value of ErrMode (did you mean \"Run\"?); its values are Walk, Run"},
     {"bad/DanglingRef", "Player: ErrProbe.target: no object has the id \"enemy9\""},
     {"bad/AmbiguousRef",
      "Player: ErrProbe.part: \"twins\" (Twins) has 2 ErrTarget components; name one: {\"id\": \"twins\", "
@@ -77,6 +81,7 @@ const BadFile kBadFiles[] = {
     {"bad/DuplicateKey", "\"hitDamage\" is given twice in objects[0].components[0].fields"},
     {"bad/EventArgument", "Hud: ErrProbe.onTap[0]: expected an integer, found a string"},
     {"bad/EventMethod", "Hud: ErrProbe.onTap[0]: ErrProbe has no bindable method \"Jump\""},
+    {"bad/NearMethod", "Hud: ErrProbe.onTap[0]: ErrProbe has no bindable method \"Hti\" (did you mean \"Hit\"?)"},
     {"bad/MissingAsset",
      "Player: ErrProbe.look: cannot load asset \"variables/Nope\": no file " BOXING_TEST_FIXTURES
      "/assets/variables/Nope.json"},
@@ -124,13 +129,33 @@ TEST_P(SceneFileErrors, IsRefusedWithOneMessageAndTheRunningSceneGoesOn) {
   std::string error;
   std::string prepareError;
   EXPECT_EQ(source.Prepare(bad.scene, prepareError), nullptr);
-  EXPECT_EQ(prepareError, source.PathOf(bad.scene) + ": " + bad.expected);
+  // The line and column after the path are checked on their own (below).
+  const std::string withoutPosition = std::regex_replace(prepareError, std::regex("^([^:]*):[0-9]+:[0-9]+: "), "$1: ");
+  EXPECT_EQ(withoutPosition, source.PathOf(bad.scene) + ": " + bad.expected);
   EXPECT_FALSE(engine.Scenes().LoadNow(engine, bad.scene, SceneLoadMode::Replace, &error));
   EXPECT_EQ(ObjectNames(), before);
   EXPECT_EQ(engine.Scenes().ActiveSceneName(), "Calm");
   EXPECT_TRUE(engine.FindObject("Calm")->GetComponent<ErrTarget>()->IsActiveAndEnabled());
   engine.RunFrame();
   EXPECT_EQ(ObjectNames(), before);
+}
+
+TEST_F(SceneFileErrors, NamesTheLineAndColumnOfTheOffendingValue) {
+  const struct {
+    const char* scene;
+    const char* position;  // after the path
+  } kCases[] = {
+      // "hitDamage": "lots" on line 2, its value at column 50.
+      {"bad/WrongKindAtLine", ":2:50: Player: ErrProbe.hitDamage: expected an integer"},
+      // Inside a list: the item's own member, line 3.
+      {"bad/NestedAtLine", ":3:22: Player: ErrProbe.limits[1].hi: expected a number"},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.scene);
+    std::string error;
+    EXPECT_EQ(source.Prepare(c.scene, error), nullptr);
+    EXPECT_EQ(error.rfind(source.PathOf(c.scene) + c.position, 0), 0u) << error;
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(BadFiles, SceneFileErrors, ::testing::ValuesIn(kBadFiles),

@@ -72,6 +72,50 @@ TEST_F(SettingsStoreRecovery, ADamagedFileIsMovedAsideWithItsCompanionsAndAFresh
   }
 }
 
+// SQLite replays any valid log beside a file, whoever wrote it; here the log's tables replace ours.
+TEST_F(SettingsStoreRecovery, ALogOfAnotherDatabaseBesideTheStoreIsTreatedAsDamageAndKept) {
+  SettingsStore::OpenFile(file_)->SetInt("level", 7);
+  const std::string original = ReadBytes(file_);
+  ASSERT_FALSE(std::filesystem::exists(file_.string() + "-wal"));
+  {
+    const std::filesystem::path otherFile = folder_ / "other.db";
+    RawDatabase other(otherFile);
+    ASSERT_TRUE(other.Exec("PRAGMA journal_mode = WAL"));
+    ASSERT_TRUE(other.Exec("PRAGMA wal_autocheckpoint = 0"));
+    ASSERT_TRUE(other.Exec("CREATE TABLE scores (points INTEGER)"));
+    ASSERT_TRUE(other.Exec("INSERT INTO scores VALUES (42)"));
+    std::filesystem::copy_file(otherFile.string() + "-wal", file_.string() + "-wal");
+  }
+  const std::string foreignLog = ReadBytes(file_.string() + "-wal");
+
+  LogCapture log;
+  auto store = SettingsStore::OpenFile(file_);
+  ASSERT_EQ(log.Lines().size(), 1u);
+  EXPECT_EQ(log.Lines()[0].level, LogLevel::Error);
+  EXPECT_NE(log.Lines()[0].text.find("\"" + file_.string() + "\" is damaged or unreadable (it holds no settings table"),
+            std::string::npos)
+      << log.Lines()[0].text;
+  EXPECT_NE(log.Lines()[0].text.find("moved it to \"" + Aside(1).string() + "\""), std::string::npos) << log.Lines()[0].text;
+
+  // Both halves are kept as they were found: the log was not folded into the moved file.
+  EXPECT_TRUE(ReadBytes(Aside(1)) == original);
+  EXPECT_TRUE(ReadBytes(Aside(1, "-wal")) == foreignLog);
+
+  // The run keeps a fresh store at the same path, and what it writes is saved.
+  ASSERT_EQ(store->File(), file_);
+  EXPECT_FALSE(store->ReadOnly());
+  EXPECT_FALSE(store->HasKey("level"));
+  store->SetInt("level", 1);
+  store.reset();
+  log.Clear();
+  EXPECT_EQ(SettingsStore::OpenFile(file_)->GetInt("level"), 1);
+  EXPECT_TRUE(log.Lines().empty());
+  // The moved store itself still opens with its rows, the foreign log set apart.
+  std::filesystem::remove(Aside(1, "-wal"));
+  std::filesystem::remove(Aside(1, "-shm"));
+  EXPECT_EQ(SettingsStore::OpenFile(Aside(1))->GetInt("level"), 7);
+}
+
 TEST_F(SettingsStoreRecovery, EarlierDamagedFilesAreNeverOverwritten) {
   WriteBytes(file_, std::string(4096, 'x'));
   SettingsStore::OpenFile(file_).reset();

@@ -2,8 +2,13 @@
 // Helpers for the settings store tests: a private temporary folder, and a second, plain SQLite
 // connection for looking at a store file from outside.
 
+#include <fcntl.h>
+#include <linux/fs.h>
 #include <sqlite3.h>
 #include <stdlib.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -40,6 +45,55 @@ inline std::string ReadBytes(const std::filesystem::path& file) {
 inline void WriteBytes(const std::filesystem::path& file, const std::string& bytes) {
   std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
 }
+
+// Makes a file or folder unwritable for this process until destroyed. As root, permission bits stop
+// nothing, so the immutable attribute is set instead (which also stops root); Made() is false where
+// neither works (no such attribute on this file system, no right to set it).
+class Unwritable {
+ public:
+  explicit Unwritable(std::filesystem::path path) : path_(std::move(path)) {
+    if (::geteuid() != 0) {
+      struct stat st {};
+      if (::stat(path_.c_str(), &st) != 0) return;
+      mode_ = st.st_mode & 07777;
+      made_ = ::chmod(path_.c_str(), mode_ & ~static_cast<mode_t>(0222)) == 0;
+      byMode_ = made_;
+      return;
+    }
+    made_ = SetImmutable(true);
+  }
+  ~Unwritable() {
+    if (!made_) return;
+    if (byMode_) {
+      ::chmod(path_.c_str(), mode_);
+    } else {
+      SetImmutable(false);
+    }
+  }
+  Unwritable(const Unwritable&) = delete;
+  Unwritable& operator=(const Unwritable&) = delete;
+
+  bool Made() const { return made_; }
+
+ private:
+  bool SetImmutable(bool on) const {
+    const int fd = ::open(path_.c_str(), O_RDONLY | O_NONBLOCK);
+    if (fd < 0) return false;
+    int flags = 0;
+    bool ok = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+    if (ok) {
+      flags = on ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
+      ok = ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+    }
+    ::close(fd);
+    return ok;
+  }
+
+  std::filesystem::path path_;
+  mode_t mode_ = 0;
+  bool made_ = false;
+  bool byMode_ = false;
+};
 
 // A separate connection to a store file, as another process would see it.
 class RawDatabase {

@@ -132,7 +132,7 @@ TEST_F(VideoClipPlayerTest, AClipThatCannotBeOpenedGivesOneErrorLineAndDoesNotPl
     engine.RunFrames(5);
     EXPECT_EQ(player.CurrentFrame().rgba, nullptr);
     EXPECT_EQ(Errors(), 1);
-    const std::string label = c.file ? "\"" + std::string(c.file) + "\"" : "(none)";
+    const std::string label = c.file ? '"' + std::string(c.file) + '"' : "(none)";
     EXPECT_TRUE(log.Contains(LogLevel::Error, "VideoClipPlayer on \"screen\": clip " + label + " cannot be played"));
     EXPECT_EQ(ends, 0);
   }
