@@ -5,6 +5,7 @@
 #include "engine/object/SceneNode.h"
 #include "engine/object/SceneObject.h"
 #include "engine/reflect/TypeRegistry.h"
+#include "engine/ui/ReferenceScale.h"
 #include "engine/ui/UiSequence.h"
 #include "engine/ui/UiSystem.h"
 
@@ -15,6 +16,8 @@ const RegisterComponent<WorldSpaceUI> kWorldSpaceUIType{"WorldSpaceUI", [](auto&
   t.Field("offset", &WorldSpaceUI::offset);
   t.Field("camera", &WorldSpaceUI::camera);
   t.Field("referenceDistance", &WorldSpaceUI::referenceDistance);
+  t.Field("referenceResolution", &WorldSpaceUI::referenceResolution);
+  t.Field("matchHeight", &WorldSpaceUI::matchHeight);
 }};
 
 void WorldSpaceUI::OnCreate() { sequence_ = NextUiSequence(); }
@@ -42,7 +45,8 @@ void WorldSpaceUI::Refresh() {
   screenPoint_ = {s.x, s.y};
   depth_ = s.z;
   inFront_ = s.z > cam->nearClipPlane;
-  scale_ = referenceDistance > 0.0f && inFront_ ? referenceDistance / s.z : 1.0f;
+  scale_ = (referenceDistance > 0.0f && inFront_ ? referenceDistance / s.z : 1.0f) *
+           ReferenceScale(GetEngine(), referenceResolution, matchHeight);
 }
 
 bool WorldSpaceUI::IsShown() const { return inFront_ && IsActiveAndEnabled(); }
