@@ -3,14 +3,11 @@
 #include "engine/log/Log.h"
 #include "engine/math/MathUtil.h"
 #include "engine/reflect/TypeRegistry.h"
-#include "gameplay_service/GlobalTouchController.h"
+#include "gameplay/GlobalTouchHandlers.h"
 
 namespace com::orvane::gameplay {
 
 namespace {
-
-using service::GlobalTouchController;
-using TouchCallback = service::TouchCallbackList::Callback;
 
 const engine::RegisterComponent<LerpTouchController> kLerpTouchControllerType{"LerpTouchController", [](auto& t) {
   t.Field("scrollSpeedOnHorizontal", &LerpTouchController::scrollSpeedOnHorizontal);
@@ -107,27 +104,19 @@ void LerpTouchController::ChangeScrollSpeed(float t_Value) {
   scrollSpeedOnVertical = t_Value;
 }
 
+constexpr TouchHandlers<LerpTouchController> kHandlers{
+    &LerpTouchController::OnTouchDown, &LerpTouchController::OnTouch, &LerpTouchController::OnTouchUp};
+
 void LerpTouchController::AddGlobalTouchController() {
   if (m_IsGlobalTouchControllerAdded) return;
-  GlobalTouchController* touch = GlobalTouchController::Instance.Get();
-  if (!touch) {
-    engine::Log::Warning("LerpTouchController: no GlobalTouchController; drags move nothing");
-    return;
-  }
-  touch->OnTouchDown.Add(TouchCallback::Bind(this, &LerpTouchController::OnTouchDown));
-  touch->OnTouch.Add(TouchCallback::Bind(this, &LerpTouchController::OnTouch));
-  touch->OnTouchUp.Add(TouchCallback::Bind(this, &LerpTouchController::OnTouchUp));
-  m_IsGlobalTouchControllerAdded = true;
+  m_IsGlobalTouchControllerAdded =
+      AttachToGlobalTouch(*this, kHandlers, "LerpTouchController: no GlobalTouchController; drags move nothing");
 }
 
 void LerpTouchController::RemoveGlobalTouchController() {
   if (!m_IsGlobalTouchControllerAdded) return;
   m_IsGlobalTouchControllerAdded = false;
-  GlobalTouchController* touch = GlobalTouchController::Instance.Get();
-  if (!touch) return;
-  touch->OnTouchDown.Remove(TouchCallback::Bind(this, &LerpTouchController::OnTouchDown));
-  touch->OnTouch.Remove(TouchCallback::Bind(this, &LerpTouchController::OnTouch));
-  touch->OnTouchUp.Remove(TouchCallback::Bind(this, &LerpTouchController::OnTouchUp));
+  DetachFromGlobalTouch(*this, kHandlers);
 }
 
 void LerpTouchController::OnTouchDown(engine::Vec3 t_TouchPosition, int) {

@@ -7,14 +7,11 @@
 #include "engine/math/MathUtil.h"
 #include "engine/object/SceneNode.h"
 #include "engine/reflect/TypeRegistry.h"
-#include "gameplay_service/GlobalTouchController.h"
+#include "gameplay/GlobalTouchHandlers.h"
 
 namespace com::orvane::gameplay {
 
 namespace {
-
-using service::GlobalTouchController;
-using TouchCallback = service::TouchCallbackList::Callback;
 
 const engine::RegisterRecord<Waypoint> kWaypointType{"Waypoint", [](auto& t) {
   t.Field("waypointPosition", &Waypoint::waypointPosition);
@@ -171,28 +168,19 @@ void LerpWaypointController::DisableMovement() {
   m_IsMovementEnabled = false;
 }
 
+constexpr TouchHandlers<LerpWaypointController> kHandlers{
+    &LerpWaypointController::OnTouchDown, &LerpWaypointController::OnTouch, &LerpWaypointController::OnTouchUp};
+
 void LerpWaypointController::AttachTouchHandlers() {
   if (m_IsTouchHandlerAttached) return;
-  GlobalTouchController* touch = GlobalTouchController::Instance.Get();
-  if (!touch) {
-    engine::Log::Warning("LerpWaypointController: no GlobalTouchController; " + Object().Name() +
-                         " does not follow the finger");
-    return;
-  }
-  touch->OnTouchDown.Add(TouchCallback::Bind(this, &LerpWaypointController::OnTouchDown));
-  touch->OnTouch.Add(TouchCallback::Bind(this, &LerpWaypointController::OnTouch));
-  touch->OnTouchUp.Add(TouchCallback::Bind(this, &LerpWaypointController::OnTouchUp));
-  m_IsTouchHandlerAttached = true;
+  m_IsTouchHandlerAttached = AttachToGlobalTouch(
+      *this, kHandlers, "LerpWaypointController: no GlobalTouchController; " + Object().Name() + " does not follow the finger");
 }
 
 void LerpWaypointController::DetachTouchHandlers() {
   if (!m_IsTouchHandlerAttached) return;
   m_IsTouchHandlerAttached = false;
-  GlobalTouchController* touch = GlobalTouchController::Instance.Get();
-  if (!touch) return;
-  touch->OnTouchDown.Remove(TouchCallback::Bind(this, &LerpWaypointController::OnTouchDown));
-  touch->OnTouch.Remove(TouchCallback::Bind(this, &LerpWaypointController::OnTouch));
-  touch->OnTouchUp.Remove(TouchCallback::Bind(this, &LerpWaypointController::OnTouchUp));
+  DetachFromGlobalTouch(*this, kHandlers);
 }
 
 void LerpWaypointController::OnTouchDown(engine::Vec3 t_TouchPosition, int) {
