@@ -30,6 +30,8 @@ float StepToward(float value, float target, float step) { return engine::math::M
 }  // namespace
 
 void LerpTouchController::OnCreate() {
+  // A clone of an attached controller is not on the touch lists itself.
+  m_IsGlobalTouchControllerAdded = false;
   m_InitialScrollSpeedOnHorizontal = scrollSpeedOnHorizontal;
   m_InitialScrollSpeedOnVertical = scrollSpeedOnVertical;
 }

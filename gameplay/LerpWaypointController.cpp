@@ -33,7 +33,11 @@ const engine::RegisterComponent<LerpWaypointController> kLerpWaypointControllerT
 
 }  // namespace
 
-void LerpWaypointController::OnCreate() { PreProcess(); }
+void LerpWaypointController::OnCreate() {
+  // A clone of an attached controller is not on the touch lists itself.
+  m_IsTouchHandlerAttached = false;
+  PreProcess();
+}
 
 void LerpWaypointController::OnDestroy() { DetachTouchHandlers(); }
 

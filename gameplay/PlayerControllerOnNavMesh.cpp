@@ -51,6 +51,11 @@ engine::Vec2 Flat(engine::Vec3 v) { return {v.x, v.y}; }
 }  // namespace
 
 void PlayerControllerOnNavMesh::OnCreate() {
+  // A clone starts disabled, with no routine of its own yet.
+  m_IsTouchControllerEnabled = false;
+  m_IsJoyesticControlActive = false;
+  m_JoystickRoutine = {};
+  m_MovementRoutine = {};
   if (engine::NavAgent* agent = playerNavMeshReference.Get()) m_PlayerTransformReference = agent->Node();
   m_IsTouchActive = false;
   if (engine::SceneObject* visuals = visualSetOfController.Get()) {

@@ -173,6 +173,18 @@ TEST(LerpWaypointController, FollowsTheFingerOnceHowEverOftenEnabledAndStopsWhen
   EXPECT_EQ(touch.OnTouchDown.Count(), 0u);
 }
 
+TEST(LerpWaypointController, AClonedControllerAttachesItsOwnHandlers) {
+  PathRig rig;
+  service::GlobalTouchController& touch = rig.Touch();
+  LerpWaypointController& path = rig.ThreePoints(false, /*touch=*/true);
+  path.EnableMovement();
+  auto* clone = rig.engine.Clone(path.Object()).GetComponent<LerpWaypointController>();
+  ASSERT_NE(clone, nullptr);
+  EXPECT_FALSE(clone->IsTouchHandlerAttached());
+  clone->EnableMovement();
+  EXPECT_EQ(touch.OnTouch.Count(), 2u);
+}
+
 TEST(LerpWaypointController, WithoutGlobalTouchControllerEnablingLogsAndGoesOn) {
   PathRig rig;
   LerpWaypointController& path = rig.ThreePoints(false, /*touch=*/true);

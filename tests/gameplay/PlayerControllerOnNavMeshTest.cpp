@@ -227,5 +227,17 @@ TEST(PlayerControllerOnNavMesh, DisablingEndsTheTouchAndTheAgentAndReEnablingKee
   EXPECT_TRUE(a.agent->Enabled());
 }
 
+TEST(PlayerControllerOnNavMesh, AClonedControllerStartsDisabledAndRunsItsOwnRoutine) {
+  Arena a;
+  a.player->EnableTouchController();
+  a.engine.RunFrame();
+  const size_t routines = a.engine.Routines().ActiveCount();
+  auto* clone = a.engine.Clone(a.player->Object()).GetComponent<PlayerControllerOnNavMesh>();
+  ASSERT_NE(clone, nullptr);
+  EXPECT_FALSE(clone->IsTouchControllerEnabled());
+  clone->EnableTouchController();
+  EXPECT_EQ(a.engine.Routines().ActiveCount(), routines + 1);
+}
+
 }  // namespace
 }  // namespace com::orvane::gameplay
