@@ -165,6 +165,9 @@ TEST(PlayerControllerOnNavMesh, DragWalksTheCharacterAndLiftingStopsItAtOnce) {
     const Vec3 walked = a.Position();
     EXPECT_GT(walked.x, 1.0f);
     EXPECT_NEAR(walked.x, walked.z, 0.2f);
+    // The direction is logged as it changes, not every cycle.
+    EXPECT_TRUE(a.log.Contains(engine::LogLevel::Info, "Direction Vector : (0.71, 0.71, 0.00)"));
+    EXPECT_LT(a.log.Count("Direction Vector : "), 5);
     a.touches.Release(a.Next());
     a.engine.RunFrames(3);
     const Vec3 stopped = a.Position();
