@@ -42,8 +42,13 @@ constexpr int kSkillOfProgress = 3;
 bool Holds1(const char* key) { return engine::CurrentSettings().GetInt(key, 0) == 1; }
 void Store(const char* key, int value) { engine::CurrentSettings().SetInt(key, value); }
 
-void Trigger(const engine::Ref<engine::Animator>& animator, const char* trigger) {
-  if (engine::Animator* a = animator.Get()) a->SetTrigger(trigger);
+// Sets `trigger` and clears `opposite`: a closing trigger set while the panel was already hidden
+// would otherwise wait in the animator and close the next panel as soon as it appears.
+void Trigger(const engine::Ref<engine::Animator>& animator, const char* trigger, const char* opposite) {
+  engine::Animator* a = animator.Get();
+  if (!a) return;
+  if (a->HasParameter(opposite)) a->ResetTrigger(opposite);
+  a->SetTrigger(trigger);
 }
 
 int64_t SaturatingAdd(int64_t a, int64_t b) {
@@ -216,17 +221,17 @@ engine::FrameRoutine UserRetensionManager::AwardUserForRetain() {
   m_ShownReward = reward;
   BindClaimButtons(reward);
   if (engine::SceneObject* holder = holderReference.Get()) holder->SetActive(true);
-  Trigger(offlineRewardAnimator, "APPEAR");
+  Trigger(offlineRewardAnimator, "APPEAR", "DISAPPEAR");
   if (engine::UILabel* text = awardAmountText.Get()) {
     text->SetText(" " + core::MathFunction::GetCurrencyInFormat(static_cast<double>(reward)) + " (" +
                   core::MathFunction::GetCurrencyInFormat(static_cast<double>(2 * reward)) + ")");
   }
-  Trigger(animatorForClaimRewardWithAd, "ACTIVE");
+  Trigger(animatorForClaimRewardWithAd, "ACTIVE", "DEACTIVE");
   do {
     co_await engine::WaitSeconds{kStepSeconds};
   } while (!m_IsAwardPicked);
-  Trigger(offlineRewardAnimator, "DISAPPEAR");
-  Trigger(animatorForClaimRewardWithAd, "DEACTIVE");
+  Trigger(offlineRewardAnimator, "DISAPPEAR", "APPEAR");
+  Trigger(animatorForClaimRewardWithAd, "DEACTIVE", "ACTIVE");
   co_await engine::WaitSeconds{kStepSeconds};
   m_IsShowingAwardPanel = false;
 }

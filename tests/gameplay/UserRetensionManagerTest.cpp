@@ -271,10 +271,13 @@ TEST(UserRetensionManager, FlagLifeCycleAcrossFocusChangesAndCalendarEdges) {
     EXPECT_EQ(s.Flag(M::IS_USER_ALLOWED_TO_BE_REWARDED), 1);
     s.RunSeconds(0.5);
     EXPECT_FALSE(s.PanelShown());
-    // Long enough again: a second panel.
+    // Long enough again: a second panel, which the first one's closing triggers do not close.
     s.Away(minutes(120));
     s.RunSeconds(0.5);
     EXPECT_TRUE(s.PanelShown());
+    EXPECT_TRUE(s.panelAnimator->GetTrigger("APPEAR"));
+    EXPECT_FALSE(s.panelAnimator->GetTrigger("DISAPPEAR"));
+    EXPECT_FALSE(s.buttonAnimator->GetTrigger("DEACTIVE"));
   }
 }
 
