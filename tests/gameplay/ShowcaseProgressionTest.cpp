@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <map>
 #include <string>
 #include <vector>
@@ -9,6 +10,7 @@
 #include "engine/input/Input.h"
 #include "engine/input/ScriptedTouchSource.h"
 #include "engine/scene/SceneFileSource.h"
+#include "engine/time/ScopedTimeZone.h"
 #include "engine/ui/UILabel.h"
 #include "engine/ui/UIRect.h"
 #include "engine/ui/UiSystem.h"
@@ -18,7 +20,6 @@
 #include "gameplay/QuestManager.h"
 #include "gameplay/UserRetensionManager.h"
 #include "gameplay/showcase/ProgressionShowcase.h"
-#include "engine/time/ScopedTimeZone.h"
 
 namespace com::orvane::gameplay {
 namespace {
