@@ -139,7 +139,9 @@ float UserRetensionManager::CalculateAbscenceInMinute() {
   }
   // Counted on the UTC time line from the instant now, not from its local reading, so an hour that
   // a daylight-saving change repeats or skips counts as it passed.
-  const int64_t m = std::chrono::duration_cast<std::chrono::minutes>(nowInstant - *pausedAt).count();
+  // In whole seconds: the clock's finer ticks cannot span the years 1 to 9999 that a stored date may name.
+  const auto away = std::chrono::floor<std::chrono::seconds>(nowInstant) - *pausedAt;
+  const int64_t m = std::chrono::duration_cast<std::chrono::minutes>(away).count();
   if (m >= maximumDelayCounter) return 1.0f;
   return static_cast<float>(m) / static_cast<float>(maximumDelayCounter);
 }

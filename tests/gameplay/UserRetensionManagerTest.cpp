@@ -401,6 +401,21 @@ TEST(UserRetensionManager, AnImpossibleStoredDateCountsAsNoAbsence) {
     EXPECT_TRUE(s.log.Contains(engine::LogLevel::Warning, "is not a date; counted as no absence"));
   }
   {
+    SCOPED_TRACE("the far ends of the calendar");
+    ReturnScene s(At(2024, 6, 10, 12, 0), {}, [](engine::SettingsStore& store) {
+      store.SetInt(M::YEAR_REFERENCE_ON_APPLICATION_PAUSE, 9999);
+      store.SetInt(M::MONTH_REFERENCE_ON_APPLICATION_PAUSE, 12);
+      store.SetInt(M::DAY_REFERENCE_ON_APPLICATION_PAUSE, 31);
+      store.SetInt(M::IS_USER_AWARDED_FOR_RETURN, 1);
+    });
+    EXPECT_LT(s.manager->CalculateAbscenceInMinute(), -1000.0f);  // a pause in the future
+    s.RunSeconds(0.5);
+    EXPECT_FALSE(s.PanelShown());
+    s.store.SetInt(M::YEAR_REFERENCE_ON_APPLICATION_PAUSE, 1);
+    EXPECT_FLOAT_EQ(s.manager->CalculateAbscenceInMinute(), 1.0f);
+    EXPECT_FALSE(s.log.Contains("is not a date"));
+  }
+  {
     SCOPED_TRACE("missing keys read as the time now");
     ReturnScene s(At(2024, 6, 10, 12, 0), {}, [](engine::SettingsStore& store) {
       store.SetInt(M::DAY_REFERENCE_ON_APPLICATION_PAUSE, 9);
