@@ -157,7 +157,7 @@ TEST(CharacterExpressionController, TheBubbleFollowsItsCharacterAndTurnsToTheCam
   EXPECT_FLOAT_EQ(p.y, 2.5f);
   EXPECT_FLOAT_EQ(p.z, 1.0f);
   s.engine.RunFrames(60);
-  const engine::Quat facing = engine::LookAt(b->Node().Position(), s.camera.Node().Position());
+  const engine::Quat facing = engine::LookAt(b->Node().Position(), s.camera.Node().Position(), engine::Quat::Identity());
   EXPECT_LT(engine::Quat::Angle(b->Node().Rotation(), facing), 0.5f);
   // While it animates out it still follows.
   s.controller->DisposeAllExpression();
