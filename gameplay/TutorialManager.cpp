@@ -73,6 +73,7 @@ int TutorialManager::IndexOfName(const std::string& name) const {
   for (int i = 0; i < static_cast<int>(tutorial.size()); ++i) {
     if (tutorial[i].name == name) return i;
   }
+  engine::Log::Error("Invalid Tutorial Name");
   return -1;
 }
 
@@ -88,12 +89,7 @@ bool TutorialManager::IsTutorialRunning() const {
 }
 
 void TutorialManager::StartTutorial(std::string name) {
-  const int index = IndexOfName(name);
-  if (index < 0) {
-    engine::Log::Error("Invalid Tutorial Name");
-    return;
-  }
-  StartTutorial(index);
+  if (const int index = IndexOfName(name); index >= 0) StartTutorial(index);
 }
 
 void TutorialManager::StartTutorial(int index) {
@@ -143,12 +139,7 @@ void TutorialManager::CompleteTutorialByCallback(int t_PassedIndex) {
 }
 
 void TutorialManager::ResetTutorial(std::string name) {
-  const int index = IndexOfName(name);
-  if (index < 0) {
-    engine::Log::Error("Invalid Tutorial Name");
-    return;
-  }
-  ResetTutorial(index);
+  if (const int index = IndexOfName(name); index >= 0) ResetTutorial(index);
 }
 
 void TutorialManager::ResetTutorial(int index) {

@@ -54,6 +54,7 @@ class TutorialManager final : public engine::ComponentOf<TutorialManager> {
 
  private:
   engine::FrameRoutine TutorialLifeCycleController(int index);
+  // -1 (logged) when no tutorial has the name.
   int IndexOfName(const std::string& name) const;
   bool IsValidIndex(int index) const;
   // The key of tutorial i, built now if the first frame has not built it yet.
