@@ -47,12 +47,13 @@ void Show(const engine::Ref<engine::UILabel>& label, const std::string& text) {
 
 }  // namespace
 
-void TalkShowcase::OnCreate() {
-  if (player) m_PlayerHome = player->Position();
-  if (npc) m_NpcHome = npc->Position();
-}
-
 void TalkShowcase::OnUpdate() {
+  // Taken on the first update, after the first-frame hooks that place the characters on the screen.
+  if (!m_HomesTaken) {
+    m_HomesTaken = true;
+    if (player) m_PlayerHome = player->Position();
+    if (npc) m_NpcHome = npc->Position();
+  }
   // The two pace in opposite phase, so the bubbles are seen to follow them.
   const float sway = paceDistance * std::sin(static_cast<float>(GetEngine().GetTime().GameTime()) * paceSpeed);
   if (player) player->SetPosition(m_PlayerHome + engine::Vec3{sway, 0.0f, 0.0f});

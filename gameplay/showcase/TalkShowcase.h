@@ -50,7 +50,6 @@ class TalkShowcase final : public engine::ComponentOf<TalkShowcase> {
   // Completion callbacks the bubbles made so far, by character ("Player", "NPC").
   const std::vector<std::string>& Completed() const { return m_Completed; }
 
-  void OnCreate() override;
   void OnUpdate() override;
   void OnLateUpdate() override;
 
@@ -65,6 +64,7 @@ class TalkShowcase final : public engine::ComponentOf<TalkShowcase> {
   bool m_LastSpeakerWasPlayer = false;
   int m_NpcEmoji = 0;
   int m_PlayerEmoji = 0;
+  bool m_HomesTaken = false;
   engine::Vec3 m_PlayerHome;
   engine::Vec3 m_NpcHome;
   std::vector<std::string> m_Completed;
