@@ -1,17 +1,17 @@
 #pragma once
 // Counts the heap allocations of a benchmark executable: it replaces the global operator new, so
 // include it in exactly one file of each benchmark (each bench/<name>.cpp is its own executable).
-// Read g_allocations before and after the measured frames.
+// Read g_allocations before and after the measured frames (other files of the executable read it
+// through AllocationCount.h).
 
 // The replacement pairs malloc with free; GCC then sees free() on memory it believes came from new
 // wherever a delete is inlined.
 #pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 
-#include <atomic>
 #include <cstdlib>
 #include <new>
 
-inline std::atomic<long long> g_allocations{0};
+#include "bench/AllocationCount.h"
 
 // Kept out of line: inlined into static initialisers, GCC would see malloc paired with the sized
 // delete and warn.
