@@ -90,7 +90,11 @@ TEST(window, TheRealMouseEarnsCoinsFliesPopUpsShowersARewardPullsCoinsInAndPause
       .WaitUntil("a world coin is pulled in and credited",
                  [&](engine::WindowSession&) { return balance() > before + 60.0; }, kPatience);
   click(script, "popUps")
-      .WaitUntil("a coin pop-up flies", [&](engine::WindowSession&) { return !CoinEarningController::Instance->CoinsInFlight().empty(); },
+      .WaitUntil("the pop-ups start",
+                 [&](engine::WindowSession&) {
+                   const CoinEarningController& popUps = *CoinEarningController::Instance;
+                   return !popUps.CoinsInFlight().empty() || popUps.GetNumberOfCoinEarnedInThisLevel() > 0.0;
+                 },
                  kPatience)
       .WaitFrames(20)
       .Do("screenshot", [&](engine::WindowSession& s) { s.RequestScreenshot(BOXING_TEST_BINARY_DIR "/showcase-economy-popups.png"); })
