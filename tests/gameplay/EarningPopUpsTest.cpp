@@ -220,6 +220,26 @@ TEST(CoinEarningController, ABurstAddsOneCoinAtOnceAndTheRestEveryDelayIgnoringT
   EXPECT_EQ(f.Balance(), 10.0);
 }
 
+TEST(EarningPopUps, AnEarningThatIsNotAFiniteNumberIsRefusedWithALogLine) {
+  EarningScene f;
+  CoinEarningController& coins = f.Coins(8, false);
+  PointEarningController& points = f.Points();
+  f.engine.RunFrame();
+  coins.PreProcess(10.0);
+  points.PreProcess(10.0);
+  for (const double multiplier : {std::nan(""), HUGE_VAL}) {
+    coins.AddCoinToUser({0, 0, 0}, {1, 0, 0}, {}, multiplier);
+    points.AddPointToUser({0, 0, 0}, {1, 0, 0}, multiplier);
+  }
+  coins.AddCoinToUser({0, 0, 0}, {1, 0, 0});
+  EXPECT_TRUE(f.log.Contains("CoinEarningController: an earning that is not a finite number is refused"));
+  EXPECT_TRUE(f.log.Contains("PointEarningController: an earning that is not a finite number is refused"));
+  EXPECT_EQ(coins.GetNumberOfCoinEarnedInThisLevel(), 10.0);
+  EXPECT_EQ(points.GetNumberOfPointEarnedInThisLevel(), 0.0);
+  EXPECT_EQ(coins.CoinsInFlight().size(), 1u);
+  EXPECT_TRUE(points.PointsInFlight().empty());
+}
+
 // An active coin-earning offer doubles coins and points; without the reference nothing doubles.
 TEST(EarningPopUps, TheCoinEarningBoosterDoublesCoinsAndPoints) {
   for (const bool active : {false, true}) {
