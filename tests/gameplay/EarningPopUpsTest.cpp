@@ -138,19 +138,21 @@ TEST(CoinEarningController, CoinsCutOffMidFlightAreCreditedAndGivenBack) {
 }
 
 TEST(CoinEarningController, ZeroLengthLegsCountAsCompleteWithFiniteScales) {
-  EarningScene f;
-  CoinEarningController& coins = f.Coins(8, false);
-  coins.animationPosition = {0, 0, 0};
-  f.engine.RunFrame();
-  coins.PreProcess(5.0);
-  coins.AddCoinToUser({1, 1, 0});  // no displacement, no offset: both legs have no length
-  ASSERT_EQ(coins.CoinsInFlight().size(), 1u);
-  engine::SceneNode* node = coins.CoinsInFlight().front().coinContainerTransformReference.Get();
-  EXPECT_TRUE(coins.CoinsInFlight().front().isInitialDisplacementComplete);
-  f.engine.RunFrame();
-  EXPECT_TRUE(coins.CoinsInFlight().empty()) << "landed in its first cycle";
-  EXPECT_TRUE(Finite(node->LocalScale()));
-  EXPECT_FALSE(node->Object().ActiveSelf());
+  {  // no displacement, no offset: both legs have no length
+    EarningScene f;
+    CoinEarningController& coins = f.Coins(8, false);
+    coins.animationPosition = {0, 0, 0};
+    f.engine.RunFrame();
+    coins.PreProcess(5.0);
+    coins.AddCoinToUser({1, 1, 0});  // no displacement, no offset: both legs have no length
+    ASSERT_EQ(coins.CoinsInFlight().size(), 1u);
+    engine::SceneNode* node = coins.CoinsInFlight().front().coinContainerTransformReference.Get();
+    EXPECT_TRUE(coins.CoinsInFlight().front().isInitialDisplacementComplete);
+    f.engine.RunFrame();
+    EXPECT_TRUE(coins.CoinsInFlight().empty()) << "landed in its first cycle";
+    EXPECT_TRUE(Finite(node->LocalScale()));
+    EXPECT_FALSE(node->Object().ActiveSelf());
+  }
 
   // A HUD whose first-leg end lies on it: a second leg of no length, and the HUD moves off later.
   EarningScene g;
@@ -319,16 +321,18 @@ TEST(PointEarningController, PopUpsSlowDownWithTheGame) {
 }
 
 TEST(PointEarningController, EarningsWithNoRunOrNoPopUpAreCountedAndTheStackRidesTheNextPopUp) {
-  EarningScene f;
-  PointEarningController& emptyPool = f.Points(0);
-  f.engine.RunFrame();
-  emptyPool.AddPointToUser({0, 0, 0}, {1, 0, 0});
-  emptyPool.PreProcess(40.0);
-  emptyPool.AddPointToUser({0, 0, 0}, {1, 0, 0});
-  emptyPool.AddPointToUser({0, 0, 0}, {1, 0, 0});
-  EXPECT_EQ(emptyPool.GetNumberOfPointEarnedInThisLevel(), 80.0);
-  EXPECT_EQ(emptyPool.StackedAmount(), 80.0);
-  EXPECT_TRUE(f.log.Contains("the pop-up pool gave no pop-up"));
+  {  // an empty pool
+    EarningScene f;
+    PointEarningController& emptyPool = f.Points(0);
+    f.engine.RunFrame();
+    emptyPool.AddPointToUser({0, 0, 0}, {1, 0, 0});
+    emptyPool.PreProcess(40.0);
+    emptyPool.AddPointToUser({0, 0, 0}, {1, 0, 0});
+    emptyPool.AddPointToUser({0, 0, 0}, {1, 0, 0});
+    EXPECT_EQ(emptyPool.GetNumberOfPointEarnedInThisLevel(), 80.0);
+    EXPECT_EQ(emptyPool.StackedAmount(), 80.0);
+    EXPECT_TRUE(f.log.Contains("the pop-up pool gave no pop-up"));
+  }
 
   EarningScene g;
   PointEarningController& points = g.Points();
