@@ -80,8 +80,9 @@ class Checker {
     std::string text;
     nlohmann::json doc;
     std::string error;
-    if (!ReadTextFile(name, text)) {
-      Print({name, {}, {}, "cannot be read"});
+    // Read up to the larger limit: which kind of file it is shows only once it is parsed.
+    if (!ReadTextFileAtMost(name, kMaxDataAssetFileBytes, "a data asset file", text, error)) {
+      Print({name, {}, {}, error});
       return;
     }
     if (!ParseJsonText(text, doc, error)) {
@@ -91,6 +92,10 @@ class Checker {
     AssetDatabase& assets = AssetsFor(file);
     if (doc.is_object() && doc.contains("type") && !doc.contains("objects")) {
       CheckAsset(file, assets);
+      return;
+    }
+    if (text.size() > kMaxSceneFileBytes) {
+      Print({name, {}, {}, FileTooLarge(text.size(), kMaxSceneFileBytes, "a scene file")});
       return;
     }
     SceneErrorSink sink(name);

@@ -1,7 +1,6 @@
 #include "engine/scene/SceneFileReader.h"
 
 #include <exception>
-#include <filesystem>
 #include <map>
 #include <optional>
 #include <set>
@@ -24,6 +23,19 @@ constexpr std::string_view kObjectKeys[] = {"id",       "name",  "tag",        "
 constexpr std::string_view kPlacementKeys[] = {"id",    "template", "overrides", "name",       "tag",     "layer",
                                                "active", "position", "rotation", "scale", "components", "children"};
 constexpr std::string_view kComponentKeys[] = {"type", "id", "enabled", "fields"};
+
+// The deepest objects may nest: each level of children is a level of recursion here and in the
+// engine's object tree, and this bound keeps it within any thread's stack, sanitizers included.
+constexpr int kMaxObjectDepth = 128;
+
+// A path of hundreds of names, shortened for a message: "Arena/Tower/.../Roof".
+std::string ShortPath(const std::string& path) {
+  const size_t first = path.find('/');
+  const size_t second = first == std::string::npos ? first : path.find('/', first + 1);
+  const size_t last = path.rfind('/');
+  if (second == std::string::npos || last <= second) return path;
+  return path.substr(0, second) + "/..." + path.substr(last);
+}
 
 template <size_t N>
 bool OneOf(std::string_view key, const std::string_view (&keys)[N]) {
@@ -79,7 +91,7 @@ class Reader {
   int AddObject(const json& node, int parent, int scope, const std::string& parentPath,
                 const std::string& fromTemplate, const std::string& rootPath);
   int AddPlain(const json& node, int parent, int scope, const std::string& parentPath, const std::string& fromTemplate,
-               const std::string& rootPath);
+               const std::string& rootPath, int depth);
   void ReadComponents(int object, const json& list);
   void AddId(int scope, const std::string& id, int object, const std::string& label);
   int Dormant(const std::string& name);
@@ -94,7 +106,9 @@ class Reader {
   SceneErrorSink& sink_;
   TemplateLibrary templates_;
   std::vector<Scope> scopes_;
-  std::vector<std::string> placing_;  // templates being placed, outermost first
+  std::set<std::string, std::less<>> placing_;  // templates being placed
+  std::vector<int> depths_;                     // of each object: 1 for a root
+  bool tooDeep_ = false;
   std::map<std::string, int, std::less<>> dormant_;
   std::set<std::string, std::less<>> used_;
   bool checkingUnused_ = false;
@@ -201,16 +215,43 @@ void Reader::Read() {
     }
   }
   ReadPendingFields();
-  // Templates nothing places are read too, so their mistakes show before anyone uses them.
+  // Templates nothing places are read too, so their mistakes show before anyone uses them. Those no
+  // other template places go first: each reads the ones it places, so a chain of templates is read
+  // once from its top rather than again from every link.
   checkingUnused_ = true;
+  std::set<std::string, std::less<>> covered;
+  std::vector<std::string> open(used_.begin(), used_.end());
+  auto cover = [&] {
+    while (!open.empty()) {
+      const std::string name = std::move(open.back());
+      open.pop_back();
+      for (std::string& placed : templates_.Placed(name)) {
+        if (covered.insert(placed).second) open.push_back(std::move(placed));
+      }
+    }
+  };
+  cover();
+  std::set<std::string, std::less<>> placedByTemplates;
   for (const std::string& name : templates_.Names()) {
-    if (used_.count(name)) continue;
+    for (std::string& placed : templates_.Placed(name)) placedByTemplates.insert(std::move(placed));
+  }
+  std::vector<std::string> order;
+  for (bool placed : {false, true}) {
+    for (const std::string& name : templates_.Names()) {
+      if (placedByTemplates.count(name) == (placed ? 1u : 0u)) order.push_back(name);
+    }
+  }
+  for (const std::string& name : order) {
+    if (used_.count(name) || covered.count(name)) continue;
     try {
       Dormant(name);
     } catch (const LoadError& e) {
       sink_.Report("@" + name, {}, e.what());
     }
     ReadPendingFields();
+    covered.insert(name);
+    open.push_back(name);
+    cover();
   }
 }
 
@@ -280,48 +321,76 @@ void Reader::AddId(int scope, const std::string& id, int object, const std::stri
 
 int Reader::AddObject(const json& node, int parent, int scope, const std::string& parentPath,
                       const std::string& fromTemplate, const std::string& rootPath) {
-  auto placed = node.find("template");
-  if (placed == node.end()) return AddPlain(node, parent, scope, parentPath, fromTemplate, rootPath);
-  std::string siteName = "?";
-  if (auto n = node.find("name"); n != node.end() && n->is_string()) {
-    siteName = n->get<std::string>();
-  } else if (placed->is_string()) {
-    siteName = placed->get<std::string>();
-  }
-  const std::string label = !rootPath.empty() ? rootPath : parentPath.empty() ? siteName : parentPath + "/" + siteName;
-  if (!placed->is_string()) {
-    sink_.Report(label, "template", "expected a template name, found " + JsonKindName(*placed));
-    return -1;
-  }
-  const std::string name = placed->get<std::string>();
-  if (!templates_.Contains(name)) {
-    sink_.Report(label, "template", "no template is named \"" + name + "\"");
-    return -1;
-  }
-  for (const std::string& open : placing_) {
-    if (open == name) {
-      sink_.Report(label, "template", "template \"" + name + "\" places itself");
-      return -1;
+  const int depth = parent < 0 ? 1 : depths_[static_cast<size_t>(parent)] + 1;
+  if (depth > kMaxObjectDepth) {
+    // Reported once: every deeper branch has the same fault.
+    if (!tooDeep_) {
+      tooDeep_ = true;
+      const SceneObjectDesc& p = out_.objects[static_cast<size_t>(parent)];
+      sink_.Report(ShortPath(p.path) + (p.fromTemplate.empty() ? "" : " (template " + p.fromTemplate + ")"),
+                   "children", "objects nest more than " + std::to_string(kMaxObjectDepth) + " levels deep");
     }
+    return -1;
   }
-  for (auto it = node.begin(); it != node.end(); ++it) {
-    if (!OneOf(it.key(), kPlacementKeys)) sink_.Report(label, it.key(), "unknown key");
+  // A template whose root places another template makes one object however long the chain is:
+  // the chain is followed in a loop, each link's tree expanded from the one before.
+  struct Link {
+    const json* site;
+    int scope;
+    std::string label;
+    std::string name;
+  };
+  std::vector<Link> links;
+  const json* site = &node;
+  int siteScope = scope;
+  std::string from = fromTemplate;
+  bool refused = false;
+  for (auto placed = site->find("template"); placed != site->end(); placed = site->find("template")) {
+    std::string siteName = "?";
+    if (auto n = site->find("name"); n != site->end() && n->is_string()) {
+      siteName = n->get<std::string>();
+    } else if (placed->is_string()) {
+      siteName = placed->get<std::string>();
+    }
+    const std::string label = !rootPath.empty() ? rootPath : parentPath.empty() ? siteName : parentPath + "/" + siteName;
+    if (!placed->is_string()) {
+      sink_.Report(label, "template", "expected a template name, found " + JsonKindName(*placed));
+      refused = true;
+      break;
+    }
+    const std::string name = placed->get<std::string>();
+    if (!templates_.Contains(name)) {
+      sink_.Report(label, "template", "no template is named \"" + name + "\"");
+      refused = true;
+      break;
+    }
+    if (placing_.count(name)) {
+      sink_.Report(label, "template", "template \"" + name + "\" places itself");
+      refused = true;
+      break;
+    }
+    for (auto it = site->begin(); it != site->end(); ++it) {
+      if (!OneOf(it.key(), kPlacementKeys)) sink_.Report(label, it.key(), "unknown key");
+    }
+    used_.insert(name);
+    placing_.insert(name);
+    links.push_back({site, siteScope, label, name});
+    // Kept with the description: the components' fields point into it.
+    site = &out_.placements.emplace_back(templates_.Expand(name, *site, sink_, label));
+    scopes_.push_back({siteScope});
+    siteScope = static_cast<int>(scopes_.size()) - 1;
+    from = name;
   }
-  used_.insert(name);
-  // Kept with the description: the components' fields point into it.
-  const json& tree = out_.placements.emplace_back(templates_.Expand(name, node, sink_, label));
-  scopes_.push_back({scope});
-  const int instanceScope = static_cast<int>(scopes_.size()) - 1;
-  placing_.push_back(name);
-  // A template may itself be a placement of another template.
-  const int index = AddObject(tree, parent, instanceScope, parentPath, name, rootPath);
-  placing_.pop_back();
-  if (index >= 0) {
-    if (auto id = node.find("id"); id != node.end()) {
+  const int index = refused ? -1 : AddPlain(*site, parent, siteScope, parentPath, from, rootPath, depth);
+  for (const Link& link : links) placing_.erase(link.name);
+  if (index < 0) return index;
+  // Each placement's id names the object in the scope around it, the innermost first.
+  for (auto link = links.rbegin(); link != links.rend(); ++link) {
+    if (auto id = link->site->find("id"); id != link->site->end()) {
       if (id->is_string()) {
-        AddId(scope, id->get<std::string>(), index, label);
+        AddId(link->scope, id->get<std::string>(), index, link->label);
       } else {
-        sink_.Report(label, "id", "expected a string, found " + JsonKindName(*id));
+        sink_.Report(link->label, "id", "expected a string, found " + JsonKindName(*id));
       }
     }
   }
@@ -329,7 +398,7 @@ int Reader::AddObject(const json& node, int parent, int scope, const std::string
 }
 
 int Reader::AddPlain(const json& node, int parent, int scope, const std::string& parentPath,
-                     const std::string& fromTemplate, const std::string& rootPath) {
+                     const std::string& fromTemplate, const std::string& rootPath, int depth) {
   SceneObjectDesc d;
   d.parent = parent;
   d.scope = scope;
@@ -344,6 +413,7 @@ int Reader::AddPlain(const json& node, int parent, int scope, const std::string&
   if (auto it = node.find("name"); it != node.end() && it->is_string()) d.name = it->get<std::string>();
   d.path = !rootPath.empty() ? rootPath : parentPath.empty() ? d.name : parentPath + "/" + d.name;
   out_.objects.push_back(std::move(d));
+  depths_.push_back(depth);
   const int index = static_cast<int>(out_.objects.size()) - 1;
   SceneObjectDesc& o = out_.objects.back();
   const std::string label = Label(o);
@@ -468,7 +538,7 @@ int Reader::Dormant(const std::string& name) {
   if (auto it = dormant_.find(name); it != dormant_.end()) return it->second;
   if (!templates_.Contains(name)) throw LoadError("no template is named \"" + name + "\"");
   const json site = {{"template", name}};
-  const std::vector<std::string> outer = std::exchange(placing_, {});
+  const std::set<std::string, std::less<>> outer = std::exchange(placing_, {});
   const int index = AddObject(site, -1, 0, {}, {}, "@" + name);
   placing_ = outer;
   if (index < 0) throw LoadError("template \"" + name + "\" cannot be read");
@@ -602,9 +672,9 @@ std::unique_ptr<SceneDescription> ReadSceneText(std::string_view text, AssetData
 
 std::unique_ptr<SceneDescription> ReadSceneFile(const std::string& path, AssetDatabase& assets, SceneErrorSink& sink) {
   std::string text;
-  if (!ReadTextFile(path, text)) {
-    std::error_code ec;
-    sink.Report({}, {}, std::filesystem::exists(path, ec) ? "cannot be read" : "no such file");
+  std::string error;
+  if (!ReadTextFileAtMost(path, kMaxSceneFileBytes, "a scene file", text, error)) {
+    sink.Report({}, {}, error);
     return nullptr;
   }
   return ReadSceneText(text, assets, sink);

@@ -187,6 +187,24 @@ std::vector<std::string> TemplateLibrary::Names() const {
   return names;
 }
 
+std::vector<std::string> TemplateLibrary::Placed(std::string_view name) const {
+  std::vector<std::string> placed;
+  const json* root = Find(name);
+  if (!root) return placed;
+  std::vector<const json*> open = {root};
+  while (!open.empty()) {
+    const json& node = *open.back();
+    open.pop_back();
+    if (auto it = node.find("template"); it != node.end() && it->is_string()) placed.push_back(it->get<std::string>());
+    if (auto children = node.find("children"); children != node.end() && children->is_array()) {
+      for (const json& child : *children) {
+        if (child.is_object()) open.push_back(&child);
+      }
+    }
+  }
+  return placed;
+}
+
 json TemplateLibrary::Expand(std::string_view name, const json& site, SceneErrorSink& sink,
                              const std::string& where) const {
   const json* source = Find(name);

@@ -30,6 +30,8 @@ class TemplateLibrary {
   bool Contains(std::string_view name) const { return templates_.find(name) != templates_.end(); }
   const nlohmann::json* Find(std::string_view name) const;
   std::vector<std::string> Names() const;
+  // The templates a template's tree places (its root and its descendants), as written.
+  std::vector<std::string> Placed(std::string_view name) const;
 
   // The object tree of one placement `site`: the template with the site's properties and
   // overrides applied. The site's "id", "template" and "overrides" are not part of the result.
