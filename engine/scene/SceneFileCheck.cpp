@@ -80,8 +80,11 @@ class Checker {
     std::string text;
     nlohmann::json doc;
     std::string error;
-    // Read up to the larger limit: which kind of file it is shows only once it is parsed.
-    if (!ReadTextFileAtMost(name, kMaxDataAssetFileBytes, "a data asset file", text, error)) {
+    // Which kind a file is shows only once it is parsed: one in a scenes folder is taken for a scene
+    // before, any other may be as large as a data asset until it is known to be a scene.
+    const bool inScenes = file.parent_path().filename() == "scenes";
+    if (!ReadTextFileAtMost(name, inScenes ? kMaxSceneFileBytes : kMaxDataAssetFileBytes,
+                            inScenes ? "a scene file" : "a data asset file", text, error)) {
       Print({name, {}, {}, error});
       return;
     }
