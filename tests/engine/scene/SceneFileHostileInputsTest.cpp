@@ -89,10 +89,11 @@ class HostileFiles : public ::testing::Test {
     EXPECT_EQ(source.Prepare(name, error), nullptr);
     return std::regex_replace(error, std::regex("^([^:]*):[0-9]+:[0-9]+: "), "$1: ");
   }
+  // What `boxing check` prints, without the lines and columns.
   std::string CheckOutput(const std::string& file) {
     std::ostringstream out;
     CheckSceneFiles({file}, out);
-    return out.str();
+    return std::regex_replace(out.str(), std::regex("(\\.json):[0-9]+:[0-9]+: "), "$1: ");
   }
 
   test::TempFolder folder;
