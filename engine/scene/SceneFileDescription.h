@@ -64,7 +64,7 @@ struct SceneObjectReference {
 struct SceneDescription {
   std::string file;
   nlohmann::json document;                          // the file as parsed
-  std::deque<nlohmann::json> placements;            // template trees with their overrides applied
+  std::deque<nlohmann::json> placements;            // template trees as placed, overrides applied
   std::vector<std::pair<int, std::string>> layers;  // names the file gives to layers
   std::deque<SceneObjectDesc> objects;              // in creation order, parents before children
   std::vector<SceneObjectReference> objectReferences;

@@ -482,7 +482,7 @@ int Reader::AddPlain(const json& node, int parent, int scope, const std::string&
       ReportAt(v, e.Field(), index, key + e.Field(), e.Message());
     }
   }
-  if (!id.empty()) AddId(scope, node["id"], index, label);
+  if (!id.empty()) AddId(scope, *node.find("id"), index, label);
   if (auto it = node.find("components"); it != node.end() && it->is_array()) ReadComponents(index, *it);
   if (auto it = node.find("children"); it != node.end() && it->is_array()) {
     const std::string path = o.path;
@@ -569,7 +569,8 @@ void Reader::ReadComponents(int object, const json& list) {
 int Reader::Dormant(const std::string& name) {
   if (auto it = dormant_.find(name); it != dormant_.end()) return it->second;
   if (!templates_.Contains(name)) throw LoadError("no template is named \"" + name + "\"");
-  const json site = {{"template", name}};
+  // Kept with the description, as every placement is: its objects point back at it.
+  const json& site = out_.placements.emplace_back(json{{"template", name}});
   const std::set<std::string, std::less<>> outer = std::exchange(placing_, {});
   const int index = AddObject(site, -1, 0, {}, {}, "@" + name);
   placing_ = outer;
