@@ -29,6 +29,25 @@ constexpr std::string_view kComponentKeys[] = {"type", "id", "enabled", "fields"
 // engine's object tree, and this bound keeps it within any thread's stack, sanitizers included.
 constexpr int kMaxObjectDepth = 128;
 
+// The most values the template trees of one file may expand to, all placements together. Each
+// placement copies its template's tree, so a few lines can ask for a tree per link of a long chain
+// or twice as many trees at every level; a level with hundreds of placed enemies stays far below.
+constexpr size_t kMaxExpandedValues = 1'000'000;
+
+size_t CountValues(const json& tree) {
+  size_t count = 0;
+  std::vector<const json*> open = {&tree};
+  while (!open.empty()) {
+    const json& v = *open.back();
+    open.pop_back();
+    ++count;
+    if (v.is_structured()) {
+      for (const json& item : v) open.push_back(&item);
+    }
+  }
+  return count;
+}
+
 // A path of hundreds of names, shortened for a message: "Arena/Tower/.../Roof".
 std::string ShortPath(const std::string& path) {
   const size_t first = path.find('/');
@@ -118,6 +137,8 @@ class Reader {
   const json* site_ = nullptr;                  // that placement as written
   std::unordered_map<const json*, std::string> pointers_;  // of the document's values, made at the first error
   bool tooDeep_ = false;
+  size_t expanded_ = 0;  // values of the template trees expanded so far
+  bool tooLarge_ = false;
   std::map<std::string, int, std::less<>> dormant_;
   std::set<std::string, std::less<>> used_;
   bool checkingUnused_ = false;
@@ -356,6 +377,10 @@ int Reader::AddObject(const json& node, int parent, int scope, const std::string
   std::string from = fromTemplate;
   bool refused = false;
   for (auto placed = site->find("template"); placed != site->end(); placed = site->find("template")) {
+    if (tooLarge_) {
+      refused = true;
+      break;
+    }
     std::string siteName = "?";
     if (auto n = site->find("name"); n != site->end() && n->is_string()) {
       siteName = n->get<std::string>();
@@ -392,6 +417,18 @@ int Reader::AddObject(const json& node, int parent, int scope, const std::string
     };
     // Kept with the description: the components' fields point into it.
     site = &out_.placements.emplace_back(templates_.Expand(name, *site, report));
+    expanded_ += CountValues(*site);
+    if (expanded_ > kMaxExpandedValues) {
+      // Reported once; every placement after it is refused without a word.
+      if (!tooLarge_) {
+        tooLarge_ = true;
+        Put(links.back().site, ShortPath(label), "template",
+            "the templates of this file expand to more than " + std::to_string(kMaxExpandedValues) +
+                " values (each placement copies its template's tree)");
+      }
+      refused = true;
+      break;
+    }
     scopes_.push_back({siteScope});
     siteScope = static_cast<int>(scopes_.size()) - 1;
     from = name;

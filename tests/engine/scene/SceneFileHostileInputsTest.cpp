@@ -160,6 +160,32 @@ TEST_F(HostileFiles, ATemplateChainNestingChildrenTenThousandDeepIsRefusedOnce) 
   }
 }
 
+TEST_F(HostileFiles, TemplatesThatExpandBeyondTheBudgetAreRefusedOnce) {
+  // Each link of a chain adds a component, so each copies all the ones before it; and a template
+  // placing the one before twice doubles at every level. A few kilobytes would ask for gigabytes.
+  std::string chain = R"({"templates": {"C0": {"name": "Leaf"})";
+  for (int i = 1; i < 10000; ++i) {
+    chain += ", \"C" + std::to_string(i) + R"(": {"template": "C)" + std::to_string(i - 1) +
+             R"(", "components": [{"type": "HostileProbe"}]})";
+  }
+  chain += R"(}, "objects": [{"template": "C9999"}]})";
+  std::string doubling = R"({"templates": {"D0": {"name": "Leaf"})";
+  for (int i = 1; i < 40; ++i) {
+    const std::string below = "{\"template\": \"D" + std::to_string(i - 1) + "\"}";
+    doubling += ", \"D" + std::to_string(i) + R"(": {"children": [)" + below + ", " + below + "]}";
+  }
+  doubling += R"(}, "objects": [{"template": "D39"}]})";
+  const std::string budget = ": template: the templates of this file expand to more than 1000000 values (each "
+                             "placement copies its template's tree)";
+  const std::string chainFile = WriteScene("Chain", chain);
+  const std::string doublingFile = WriteScene("Doubling", doubling);
+  EXPECT_EQ(CheckOutput(chainFile), chainFile + ": C9001" + budget + "\nchecked 1 file: 1 error\n");
+  EXPECT_TRUE(std::regex_match(CheckOutput(doublingFile),
+                               std::regex(".*/Doubling.json: D39/D38/.../D[0-9]+: template: the templates .*\n"
+                                          "checked 1 file: 1 error\n")))
+      << CheckOutput(doublingFile);
+}
+
 TEST_F(HostileFiles, FilesAboveTheSizeLimitsAreRefusedBeforeTheyAreRead) {
   // Sparse files of a gigabyte: reading one would show as a parse error, not as its size.
   const std::string giant = WriteScene("Giant", "");
