@@ -18,6 +18,7 @@ const RegisterComponent<WorldSpaceUI> kWorldSpaceUIType{"WorldSpaceUI", [](auto&
   t.Field("referenceDistance", &WorldSpaceUI::referenceDistance);
   t.Field("referenceResolution", &WorldSpaceUI::referenceResolution);
   t.Field("matchHeight", &WorldSpaceUI::matchHeight);
+  t.Field("scaleWithNode", &WorldSpaceUI::scaleWithNode);
 }};
 
 void WorldSpaceUI::OnCreate() { sequence_ = NextUiSequence(); }
@@ -45,8 +46,14 @@ void WorldSpaceUI::Refresh() {
   screenPoint_ = {s.x, s.y};
   depth_ = s.z;
   inFront_ = s.z > cam->nearClipPlane;
-  scale_ = (referenceDistance > 0.0f && inFront_ ? referenceDistance / s.z : 1.0f) *
-           ReferenceScale(GetEngine(), referenceResolution, matchHeight);
+  // Depth and screen size scale both axes alike; the node may scale them apart.
+  const float uniform = (referenceDistance > 0.0f && inFront_ ? referenceDistance / s.z : 1.0f) *
+                        ReferenceScale(GetEngine(), referenceResolution, matchHeight);
+  scale_ = {uniform, uniform};
+  if (scaleWithNode) {
+    const Vec3 own = Node().LossyScale();
+    scale_ = {uniform * own.x, uniform * own.y};
+  }
 }
 
 bool WorldSpaceUI::IsShown() const { return inFront_ && IsActiveAndEnabled(); }
@@ -54,7 +61,7 @@ bool WorldSpaceUI::IsShown() const { return inFront_ && IsActiveAndEnabled(); }
 UILayout WorldSpaceUI::RootLayout(const UIRect* rect) const {
   UILayout l;
   l.pivotScreen = screenPoint_;
-  l.scale = {scale_, scale_};
+  l.scale = scale_;
   l.nodesFollow = false;
   l.worldSpace = true;
   l.shown = IsShown();

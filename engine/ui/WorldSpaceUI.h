@@ -5,7 +5,8 @@
 // or nearer than its near plane) it is hidden with its children. World-space elements draw under
 // the screen-space canvases, the farthest first, and do not take touches. With a reference
 // resolution its pixels scale with the screen as a canvas's do (a bubble made for a phone keeps its
-// share of a small window).
+// share of a small window). One that scales with its node grows and shrinks as the node does (a
+// pop-up that swells and fades away).
 
 #include <cstdint>
 
@@ -28,6 +29,7 @@ class WorldSpaceUI final : public ComponentOf<WorldSpaceUI> {
   float referenceDistance = 0.0f;  // above 0: its size at that depth, smaller farther away
   Vec2 referenceResolution;        // 0 x 0: sizes in screen pixels
   float matchHeight = 0.0f;        // as a canvas's
+  bool scaleWithNode = false;      // its size also follows its own node's world scale (x and y)
 
   // Projects the point again with the camera's current pose.
   void Refresh();
@@ -50,7 +52,7 @@ class WorldSpaceUI final : public ComponentOf<WorldSpaceUI> {
  private:
   Vec2 screenPoint_;
   float depth_ = 0.0f;
-  float scale_ = 1.0f;
+  Vec2 scale_{1.0f, 1.0f};
   bool inFront_ = false;
   uint64_t sequence_ = 0;
 };
