@@ -125,8 +125,8 @@ TEST(ShowcasePaint, ADayRunsFromSunriseToSunsetAndItsMomentsShowAtOnce) {
   EXPECT_FLOAT_EQ(sun.intensity, 1.0f);
   EXPECT_NEAR(sun.Node().LocalEulerAngles().y, 0.0f, 1e-3f);
   run.Tap("sunset");
-  EXPECT_TRUE(Same(sun.color, Color{0xE0 / 255.0f, 0x30 / 255.0f, 0x50 / 255.0f, 1.0f}, 1e-6f));
-  EXPECT_NEAR(sun.Node().LocalEulerAngles().y, 75.0f, 1e-3f);
+  EXPECT_TRUE(Same(sun.color, Color{0xFF / 255.0f, 0x4A / 255.0f, 0x2A / 255.0f, 1.0f}, 1e-6f));
+  EXPECT_NEAR(sun.Node().LocalEulerAngles().y, 60.0f, 1e-3f);
 }
 
 }  // namespace
