@@ -99,14 +99,23 @@ TEST(window, AFingerPaintsADecalWhereItTouchesAndSunsetLightsTheBlockOtherThanNo
   Rgb expectedDecal;
   Rgb noon;
   Rgb sunset;
+  int before = 0;
   engine::test::WindowScript script;
-  script.WaitFrames(10)
+  script.WaitFrames(10);
+  // Splats on the card and a few random decals on the wall show in the screenshots too; the random
+  // decals stop before the finger paints (starting them makes a fresh copy of the wall).
+  click(script, "splat");
+  click(script, "randomDecals")
+      .WaitUntil("random decals are painted", [&](engine::WindowSession&) { return wall.DecalsPainted() >= 3; }, kPatience);
+  click(script, "stopDecals")
+      .WaitUntil("the random decals stop", [&](engine::WindowSession&) { return !wall.IsRandomDecyleRunning(); }, kPatience)
       .Do("finger down on the wall",
           [&](engine::WindowSession& s) {
+            before = wall.DecalsPainted();
             xdo::MouseTo(s, screenOf(touchAt));
             xdo::MouseDown();
           })
-      .WaitUntil("a decal is painted", [&](engine::WindowSession&) { return wall.DecalsPainted() >= 1; }, kPatience)
+      .WaitUntil("the finger paints a decal", [&](engine::WindowSession&) { return wall.DecalsPainted() > before; }, kPatience)
       .Do("finger up", [](engine::WindowSession&) { xdo::MouseUp(); })
       .WaitFrames(3);
   click(script, "noon")
