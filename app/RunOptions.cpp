@@ -181,6 +181,7 @@ std::string RunUsage() {
       "usage: boxing [options]\n"
       "       boxing check [--assets DIR] [PATH...]   validate scene and asset files (default: the assets folder)\n"
       "       boxing types [NAME]   the registered types a file can name: fields, defaults, methods, enum values\n"
+      "       boxing decals TEXTURE CONTAINER [options]   prepare a texture's decal grid into a container asset\n"
       "options:\n";
   for (const Option& option : kOptions) {
     std::string head = std::string("  ") + option.name + (option.value ? std::string(" ") + option.value : "");

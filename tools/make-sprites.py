@@ -237,6 +237,63 @@ def icons():
     return width, height, rows
 
 
+def paint_wall(size=500):
+    """A plaster wall of pale bricks for decals to be painted on: opaque, drawn pixel by pixel."""
+    rows = []
+    for py in range(size):
+        row = bytearray()
+        course, in_course = divmod(py, 50)
+        for px in range(size):
+            shift = 0 if course % 2 == 0 else 50
+            joint = in_course < 3 or (px + shift) % 100 < 3
+            # A faint grain so the wall does not look flat.
+            grain = ((px * 7 + py * 13) % 11) / 255.0
+            v = 0.70 if joint else 0.86 + grain
+            row += bytes([round(255 * min(1.0, v)), round(255 * min(1.0, v * 0.97)), round(255 * min(1.0, v * 0.92)), 255])
+        rows.append(row)
+    return size, size, rows
+
+
+def paint_tiles(size=160):
+    """Square tiles with dark grout, for the circle decals."""
+    rows = []
+    for py in range(size):
+        row = bytearray()
+        for px in range(size):
+            grout = px % 40 < 2 or py % 40 < 2
+            v = 0.35 if grout else 0.80
+            row += bytes([round(255 * v), round(255 * v), round(255 * v * 1.05 if v < 0.9 else 255), 255])
+        rows.append(row)
+    return size, size, rows
+
+
+def splat(size=128):
+    """A paint splat: a blob with round bumps and a few drops, white so a colour tints it."""
+    c = size / 2.0
+    drops = [(c + 44 * math.cos(a), c + 44 * math.sin(a), 6.0) for a in (0.4, 2.1, 3.6, 5.2)]
+
+    def shade(x, y):
+        angle = math.atan2(y - c, x - c)
+        edge = 34 + 6 * math.sin(5 * angle) + 3 * math.sin(9 * angle + 1.0)
+        if math.hypot(x - c, y - c) <= edge:
+            return (1.0, 1.0, 1.0, 1.0)
+        for dx, dy, r in drops:
+            if math.hypot(x - dx, y - dy) <= r:
+                return (1.0, 1.0, 1.0, 1.0)
+        return None
+
+    return size, size, render(size, size, shade)
+
+
+def paint_card(size=128):
+    """The rounded card that splats land on (and are kept inside of)."""
+
+    def shade(x, y):
+        return (0.96, 0.94, 0.88, 1.0) if rounded_box(x, y, 2, 2, size - 2, size - 2, 22) else None
+
+    return size, size, render(size, size, shade)
+
+
 PICTURES = {
     "ring": ring,
     "joystick-base": joystick_base,
@@ -245,6 +302,10 @@ PICTURES = {
     "icons": icons,
     "after-ad": after_ad,
     "emoji": emoji,
+    "paint-wall": paint_wall,
+    "paint-tiles": paint_tiles,
+    "splat": splat,
+    "paint-card": paint_card,
 }
 
 
