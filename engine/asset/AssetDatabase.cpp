@@ -161,7 +161,43 @@ DataAsset& AssetDatabase::Add(std::string name, std::unique_ptr<DataAsset> asset
 void AssetDatabase::Reset() {
   assets_.clear();
   files_.clear();
+  asideAssets_.clear();
+  asideFiles_.clear();
+  retired_.clear();
+  freshRead_ = false;
   loading_.clear();
+}
+
+void AssetDatabase::Retire(AssetMap& assets) {
+  for (auto& [name, asset] : assets) retired_.push_back(std::move(asset));
+  assets.clear();
+}
+
+void AssetDatabase::BeginFreshRead() {
+  if (freshRead_) return;
+  freshRead_ = true;
+  asideAssets_ = std::move(assets_);
+  asideFiles_ = std::move(files_);
+  assets_.clear();
+  files_.clear();
+}
+
+void AssetDatabase::KeepFreshRead() {
+  if (!freshRead_) return;
+  freshRead_ = false;
+  Retire(asideAssets_);
+  Retire(asideFiles_);
+}
+
+void AssetDatabase::AbandonFreshRead() {
+  if (!freshRead_) return;
+  freshRead_ = false;
+  Retire(assets_);
+  Retire(files_);
+  assets_ = std::move(asideAssets_);
+  files_ = std::move(asideFiles_);
+  asideAssets_.clear();
+  asideFiles_.clear();
 }
 
 void AssetDatabase::LogFailure(std::string_view name, const std::string& error) {
@@ -211,7 +247,7 @@ DataAsset* AssetDatabase::LoadInto(std::string_view name, std::vector<std::strin
   const std::string typeName = typeIt->get<std::string>();
   const TypeInfo* type = TypeRegistry::Instance().Find(typeName);
   if (!type || type->kind != TypeKind::Asset || !type->makeAsset) {
-    fail("unknown asset type \"" + typeName + "\"");
+    fail("unknown asset type \"" + typeName + "\"" + DidYouMeanType(typeName, TypeKind::Asset));
     return nullptr;
   }
   std::unique_ptr<DataAsset> asset = type->makeAsset();
@@ -226,7 +262,7 @@ DataAsset* AssetDatabase::LoadInto(std::string_view name, std::vector<std::strin
       for (auto it = fieldsIt->begin(); it != fieldsIt->end(); ++it) {
         const FieldDesc* field = type->FindField(it.key());
         if (!field) {
-          fail(typeName + " has no field \"" + it.key() + "\"");
+          fail(typeName + " has no field \"" + it.key() + "\"" + DidYouMeanField(*type, it.key()));
           continue;
         }
         try {

@@ -9,6 +9,7 @@
 
 namespace engine {
 
+class AssetDatabase;
 class PacedClock;
 class PointerTouchSource;
 class WindowTouchSource;
@@ -52,6 +53,13 @@ struct WindowOptions {
   double quitAfterSeconds = 0.0;
 
   bool showFrameTimes = false;  // the F1 panel, at start
+  // The database the scenes read their data assets through, which F5 reads afresh; null: the
+  // process-wide one. Not owned.
+  AssetDatabase* assets = nullptr;
+  // A file saved under this folder (or its subfolders) reloads the scene as F5 does; empty: the
+  // assets' folder (the database's root). Off when reloadOnSave is false.
+  std::filesystem::path watchFolder;
+  bool reloadOnSave = true;
   SceneLighting lighting;
 
   // Called on the window's thread once the window is open, before the first frame, and after every
