@@ -64,6 +64,8 @@ struct BadAsset {
 const BadAsset kBadAssets[] = {
     {"db/Missing", "no file " BOXING_TEST_FIXTURES "/assets/db/Missing.json"},
     {"db/UnknownType", BOXING_TEST_FIXTURES "/assets/db/UnknownType.json: unknown asset type \"DbNothing\""},
+    {"db/MisspeltType", BOXING_TEST_FIXTURES "/assets/db/MisspeltType.json: unknown asset type \"DbCountr\" (did you mean \"DbCounter\"?)"},
+    {"db/MisspeltField", BOXING_TEST_FIXTURES "/assets/db/MisspeltField.json: DbCounter has no field \"Valeu\" (did you mean \"Value\"?)"},
     {"db/HalfGood", BOXING_TEST_FIXTURES "/assets/db/HalfGood.json: DbLink.counter: cannot load asset \"five\": no file " BOXING_TEST_FIXTURES "/assets/five.json"},
     {"db/Mistyped", BOXING_TEST_FIXTURES "/assets/db/Mistyped.json: DbLink.counter: asset \"db/Chain\" is a DbLink, not a DbCounter"},
     {"db/LoopA", BOXING_TEST_FIXTURES "/assets/db/LoopA.json: DbLink.next: cannot load asset \"db/LoopB\": " BOXING_TEST_FIXTURES
