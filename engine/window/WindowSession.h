@@ -5,8 +5,9 @@
 // get the session in WindowOptions' callbacks to read the state and drive the pointer.
 //
 // Keys: Esc pauses and resumes (no frames run while paused), F1 shows the frame-time panel, F5
-// loads the running scene again from its source with every data asset read afresh. Saving a file
-// under the assets folder does the same, once the saves have settled. Closing the window quits.
+// loads the running scene again from its source with every data asset read afresh (saving a file
+// under the assets folder does the same, once the saves have settled), F6 simulates an absence
+// (WindowOptions::simulatedAbsence) without waiting. Closing the window quits.
 
 #include <cstdint>
 #include <filesystem>
@@ -72,6 +73,9 @@ class WindowSession {
   bool FrameTimesShown() const { return showTimes_; }
   void ShowFrameTimes(bool show) { showTimes_ = show; }
   bool ReloadScene() { return reloader_->Reload(); }
+  // What F6 does: the engine hears a focus loss, the wall clock moves on by the simulated absence,
+  // and the engine hears the focus come back; no frame runs in between.
+  void SimulateAbsence();
   const SceneReloader& Reloader() const { return *reloader_; }
   // The folder whose saves reload the scene; null when none is watched.
   const FolderWatch* Watch() const { return watch_.get(); }

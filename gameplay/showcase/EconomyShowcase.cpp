@@ -21,10 +21,15 @@ namespace {
 const engine::RegisterComponent<EconomyShowcase> kEconomyShowcaseType{"EconomyShowcase", [](auto& t) {
   t.Field("coinManager", &EconomyShowcase::coinManager, "The coin manager the buttons and falling coins use");
   t.Field("coinReward", &EconomyShowcase::coinReward, "The reward shower the reward buttons start");
+  t.Field("coinEarning", &EconomyShowcase::coinEarning, "The coin pop-ups the earning buttons start");
+  t.Field("pointEarning", &EconomyShowcase::pointEarning, "The point pop-ups the earning buttons start");
+  t.Field("popUpCoinValue", &EconomyShowcase::popUpCoinValue, "Currency each coin pop-up earns");
+  t.Field("popUpPointValue", &EconomyShowcase::popUpPointValue, "Points each pop-up of a burst earns");
   t.Field("rewardLevel", &EconomyShowcase::rewardLevel, "The player level reward showers are given for");
   t.Field("worldCoinTemplates", &EconomyShowcase::worldCoinTemplates, "World coin templates, dropped in turn");
   t.Field("collector", &EconomyShowcase::collector, "The collector node at the bottom that catches coins");
-  t.Field("statusText", &EconomyShowcase::statusText, "Label showing the coins falling, the magnet's time left, the game speed or a shower under way");
+  t.Field("statusText", &EconomyShowcase::statusText,
+      "Label showing the coins falling, the magnet's time left, the game speed or a shower under way");
   t.Field("spawnInterval", &EconomyShowcase::spawnInterval,
       "Seconds of game time between falling coins at game speed 1");
   t.Field("spawnHalfWidth", &EconomyShowcase::spawnHalfWidth,
@@ -36,6 +41,7 @@ const engine::RegisterComponent<EconomyShowcase> kEconomyShowcaseType{"EconomySh
   t.Field("steerSpeed", &EconomyShowcase::steerSpeed, "Units per second the collector moves towards a held finger");
   t.Field("maxWorldCoins", &EconomyShowcase::maxWorldCoins, "Most world coins falling at once");
   t.Method("Reward", &EconomyShowcase::Reward);
+  t.Method("PopUps", &EconomyShowcase::PopUps);
 }};
 
 constexpr float kTwoPi = 6.2831853f;
@@ -44,6 +50,8 @@ constexpr float kTwoPi = 6.2831853f;
 
 void EconomyShowcase::OnFirstFrame() {
   if (CoinManager* cm = coinManager.Get()) cm->PreProcess();
+  if (CoinEarningController* earning = coinEarning.Get()) earning->PreProcess(popUpCoinValue);
+  if (PointEarningController* points = pointEarning.Get()) points->PreProcess(popUpPointValue);
   if (GameManager* gm = GameManager::Instance.Get()) gm->EnableGamePauseFeature();
 }
 
@@ -62,6 +70,17 @@ void EconomyShowcase::OnUpdate() {
 void EconomyShowcase::Reward(int amount) {
   if (CoinReward* reward = coinReward.Get()) {
     reward->AwardCoin(rewardLevel, amount, engine::Callback<>::FromCallable([this] { ++m_RewardsHandedOut; }, this));
+  }
+}
+
+void EconomyShowcase::PopUps(int count) {
+  const engine::SceneNode* from = collector.Get();
+  const engine::Vec3 at = (from ? from->Position() : Node().Position()) + engine::Vec3{0.0f, 0.4f, 0.0f};
+  if (CoinEarningController* earning = coinEarning.Get()) {
+    earning->AddMultipleCoinToUser(count, at, {0.0f, 0.9f, 0.0f}, {}, 1.0, 0.15f);
+  }
+  if (PointEarningController* points = pointEarning.Get()) {
+    points->AddPointToUser(at + engine::Vec3{0.0f, 0.3f, 0.0f}, {0.7f, 0.6f, 0.0f}, static_cast<double>(count));
   }
 }
 

@@ -14,15 +14,21 @@ namespace {
 const engine::RegisterComponent<ProgressionShowcase> kProgressionShowcaseType{"ProgressionShowcase", [](auto& t) {
   t.Field("questManager", &ProgressionShowcase::questManager, "The quests the buttons drive; empty: the kept instance");
   t.Field("skillTree", &ProgressionShowcase::skillTree, "The skill tree the buttons upgrade");
-  t.Field("powerUpController", &ProgressionShowcase::powerUpController,
-      "The power-ups the buttons activate");
-  t.Field("hapticFeedback", &ProgressionShowcase::hapticFeedback, "The haptic switch the buttons toggle; empty: the kept instance");
+  t.Field("powerUpController", &ProgressionShowcase::powerUpController, "The power-ups the buttons activate");
+  t.Field("hapticFeedback", &ProgressionShowcase::hapticFeedback,
+      "The haptic switch the buttons toggle; empty: the kept instance");
   t.Field("levelManager", &ProgressionShowcase::levelManager, "The level tracker the buttons step");
+  t.Field("returnManager", &ProgressionShowcase::returnManager,
+      "The return reward whose state the label shows");
   t.Field("questText", &ProgressionShowcase::questText, "Label showing the active quests");
   t.Field("skillText", &ProgressionShowcase::skillText, "Label showing the skills' levels, stats and costs");
-  t.Field("powerUpText", &ProgressionShowcase::powerUpText, "Label showing each power-up's time left and the latest callbacks");
-  t.Field("hapticText", &ProgressionShowcase::hapticText, "Label showing whether vibration is on and the vibration requests so far");
-  t.Field("levelText", &ProgressionShowcase::levelText, "Label showing the level index, its progression and its catalogue values");
+  t.Field("powerUpText", &ProgressionShowcase::powerUpText,
+      "Label showing each power-up's time left and the latest callbacks");
+  t.Field("hapticText", &ProgressionShowcase::hapticText,
+      "Label showing whether vibration is on and the vibration requests so far");
+  t.Field("levelText", &ProgressionShowcase::levelText,
+      "Label showing the level index, its progression and its catalogue values");
+  t.Field("returnText", &ProgressionShowcase::returnText, "Label showing the return reward's state");
   t.Field("playerLevel", &ProgressionShowcase::playerLevel, "The player level quests are drawn for");
   t.Method("CreateQuest", &ProgressionShowcase::CreateQuest);
   t.Method("CreateQuestPayingRequirement", &ProgressionShowcase::CreateQuestPayingRequirement);
@@ -107,6 +113,7 @@ void ProgressionShowcase::OnLateUpdate() {
   Show(powerUpText, PowerUpState());
   Show(hapticText, HapticState());
   Show(levelText, LevelState());
+  Show(returnText, ReturnState());
 }
 
 std::string ProgressionShowcase::QuestState() const {
@@ -181,6 +188,16 @@ std::string ProgressionShowcase::LevelState() const {
     text += "\n" + std::to_string(lm.GetNumberOfColorGunForCurrentLevel()) + " colour guns, rounds of " +
             Fixed(lm.GetDurationOfEachRoundForCurrentLevel(), 0) + " s";
   }
+  return text;
+}
+
+std::string ProgressionShowcase::ReturnState() const {
+  const UserRetensionManager* found = returnManager.Get();
+  if (!found) return "";
+  const UserRetensionManager& m = *found;
+  std::string text = std::string("F6: 2 h away   reward allowed ") + (m.IsUserAllowedToBeRewarded() ? "yes" : "no") +
+                     ", pause kept " + (m.IsUserBeAwrdedForReturn() ? "yes" : "no");
+  if (m.IsShowingAwardPanel()) text += m.IsAwardPicked() ? "   paying" : "   claim " + std::to_string(m.ShownReward());
   return text;
 }
 
