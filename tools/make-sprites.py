@@ -186,6 +186,48 @@ def after_ad(width=320, height=180):
     return width, height, render(width, height, shade)
 
 
+def face(mood, size=128):
+    """A round emoji face: "happy", "sad", "angry" or "surprised"."""
+    skins = {"happy": (1.0, 0.82, 0.22, 1.0), "sad": (0.55, 0.75, 1.0, 1.0),
+             "angry": (0.95, 0.35, 0.25, 1.0), "surprised": (1.0, 0.82, 0.22, 1.0)}
+    skin, ink = skins[mood], (0.18, 0.10, 0.06, 1.0)
+    c = size / 2.0
+
+    def shade(x, y):
+        d = math.hypot(x - c, y - c)
+        if d > 58:
+            return None
+        if d > 54:
+            return ink
+        # Eyes, with brows slanting in when angry.
+        for ex in (c - 20, c + 20):
+            if math.hypot((x - ex) / 0.8, y - 48) <= 8:
+                return ink
+            if mood == "angry" and abs(x - ex) < 14 and abs((y - 32) - (8 if ex < c else -8) * (x - ex) / 14 * (1 if ex < c else -1)) < 3:
+                return ink
+        dx, dy = x - c, y - c
+        if mood == "happy" and 22 <= math.hypot(dx, dy - 2) <= 28 and dy > 8:
+            return ink
+        if mood == "angry" and abs(dy - 30) < 3.5 and abs(dx) < 22:
+            return ink
+        if mood == "sad" and 22 <= math.hypot(dx, dy - 50) <= 28 and dy < 30:
+            return ink
+        if mood == "surprised" and math.hypot(dx / 0.8, dy - 26) <= 12:
+            return ink
+        return skin
+
+    return size, size, render(size, size, shade)
+
+
+def emoji():
+    """Four faces side by side, happy, sad, angry and surprised; sprite files cut them apart."""
+    width, height = 512, 128
+    rows = [bytearray(width * 4) for _ in range(height)]
+    for i, mood in enumerate(("happy", "sad", "angry", "surprised")):
+        place(face(mood)[2], rows, 128 * i)
+    return width, height, rows
+
+
 def icons():
     """The glove and the coin side by side; sprite files cut them apart."""
     width, height = 256, 128
@@ -202,6 +244,7 @@ PICTURES = {
     "button": button,
     "icons": icons,
     "after-ad": after_ad,
+    "emoji": emoji,
 }
 
 
