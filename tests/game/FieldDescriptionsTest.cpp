@@ -31,7 +31,9 @@ TEST(FieldDescriptions, EveryFieldOfTheGamesAndGameplaysTypesHasOne) {
     if (info->kind == engine::TypeKind::Enum || !OfTheGameOrGameplay(Demangled(info->type))) continue;
     for (const engine::FieldDesc& field : info->fields) {
       ++checked;
-      EXPECT_FALSE(field.description.empty()) << info->name << "." << field.name << " has no description";
+      EXPECT_FALSE(field.description.empty())
+          << info->name << "." << field.name << " has no description: register it as t.Field(\"" << field.name
+          << "\", &" << info->name << "::" << field.name << ", \"what it does, in which units\")";
     }
   }
   EXPECT_GT(checked, 150) << "the game's and gameplay's types were not found by their C++ names";
