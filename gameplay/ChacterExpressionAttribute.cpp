@@ -10,11 +10,16 @@ namespace {
 
 const engine::RegisterComponent<ChacterExpressionAttribute> kChacterExpressionAttributeType{
     "ChacterExpressionAttribute", [](auto& t) {
-      t.Field("expressionBackgroundImageReference", &ChacterExpressionAttribute::expressionBackgroundImageReference);
-      t.Field("expressionImageReference", &ChacterExpressionAttribute::expressionImageReference);
-      t.Field("characterDialouge", &ChacterExpressionAttribute::characterDialouge);
-      t.Field("animatorReference", &ChacterExpressionAttribute::animatorReference);
-      t.Field("expressionparticle", &ChacterExpressionAttribute::expressionparticle);
+      t.Field("expressionBackgroundImageReference", &ChacterExpressionAttribute::expressionBackgroundImageReference,
+          "The emoji's backdrop, hidden with the emoji (optional)");
+      t.Field("expressionImageReference", &ChacterExpressionAttribute::expressionImageReference,
+          "The image showing the emoji");
+      t.Field("characterDialouge", &ChacterExpressionAttribute::characterDialouge,
+          "The label showing the line of text");
+      t.Field("animatorReference", &ChacterExpressionAttribute::animatorReference,
+          "The bubble's animator: triggers \"APPEAR\", \"SWITCH\" and \"DISAPPEAR\"");
+      t.Field("expressionparticle", &ChacterExpressionAttribute::expressionparticle,
+          "An effect played with the bubble (optional)");
     }};
 
 }  // namespace

@@ -17,13 +17,18 @@ namespace com::orvane::gameplay {
 namespace {
 
 const engine::RegisterRecord<Expression> kExpressionType{
-    "Expression", [](auto& t) { t.Field("expressionSprite", &Expression::expressionSprite); }};
+    "Expression", [](auto& t) {
+      t.Field("expressionSprite", &Expression::expressionSprite, "An expression's picture; not read by the game");
+    }};
 
 const engine::RegisterComponent<CharacterExpressionController> kCharacterExpressionControllerType{
     "CharacterExpressionController", [](auto& t) {
-      t.Field("cameraTransformReference", &CharacterExpressionController::cameraTransformReference);
-      t.Field("customerExpressionParent", &CharacterExpressionController::customerExpressionParent);
-      t.Field("customerExpressionPrefab", &CharacterExpressionController::customerExpressionPrefab);
+      t.Field("cameraTransformReference", &CharacterExpressionController::cameraTransformReference,
+          "The camera the bubbles turn towards; empty: the main camera");
+      t.Field("customerExpressionParent", &CharacterExpressionController::customerExpressionParent,
+          "Where bubbles are placed in the tree");
+      t.Field("customerExpressionPrefab", &CharacterExpressionController::customerExpressionPrefab,
+          "The bubble template (needs a ChacterExpressionAttribute), unless a request names its own");
       t.Method("DisposeAllExpression", &CharacterExpressionController::DisposeAllExpression);
     }};
 

@@ -11,19 +11,19 @@ const engine::RegisterEnum<DialougeTag> kDialougeTagType{
     "DialougeTag", {{"Player", DialougeTag::Player}, {"NPC", DialougeTag::NPC}, {"Random", DialougeTag::Random}}};
 
 const engine::RegisterRecord<DialougeScript> kDialougeScriptType{"DialougeScript", [](auto& t) {
-  t.Field("dialougeTag", &DialougeScript::dialougeTag);
-  t.Field("expression", &DialougeScript::expression);
-  t.Field("speechColor", &DialougeScript::speechColor);
-  t.Field("speech", &DialougeScript::speech);
+  t.Field("dialougeTag", &DialougeScript::dialougeTag, "Who speaks the line");
+  t.Field("expression", &DialougeScript::expression, "The emoji shown with the line");
+  t.Field("speechColor", &DialougeScript::speechColor, "The text's colour; (0, 0, 0, 0) shows black");
+  t.Field("speech", &DialougeScript::speech, "The line's text");
 }};
 
 const engine::RegisterRecord<Dialouge> kDialougeType{"Dialouge", [](auto& t) {
-  t.Field("dialougeName", &Dialouge::dialougeName);
-  t.Field("dialougeScripts", &Dialouge::dialougeScripts);
+  t.Field("dialougeName", &Dialouge::dialougeName, "The dialogue's name");
+  t.Field("dialougeScripts", &Dialouge::dialougeScripts, "Its lines, in the order they are spoken");
 }};
 
 const engine::RegisterAsset<DialougePack> kDialougePackType{
-    "DialougePack", [](auto& t) { t.Field("dialouges", &DialougePack::dialouges); }};
+    "DialougePack", [](auto& t) { t.Field("dialouges", &DialougePack::dialouges, "The dialogues, by index"); }};
 
 engine::Color BlackWhenClear(engine::Color c) { return c == engine::Color::Clear() ? engine::Color::Black() : c; }
 

@@ -9,9 +9,12 @@ namespace com::orvane::gameplay {
 namespace {
 
 const engine::RegisterComponent<TutorialController> kTutorialControllerType{"TutorialController", [](auto& t) {
-  t.Field("levelManagerReference", &TutorialController::levelManagerReference);
-  t.Field("showTutorialUntillLevel", &TutorialController::showTutorialUntillLevel);
-  t.Field("tutorialAnimator", &TutorialController::tutorialAnimator);
+  t.Field("levelManagerReference", &TutorialController::levelManagerReference,
+      "The level tracker the limit is read against (optional: no limit)");
+  t.Field("showTutorialUntillLevel", &TutorialController::showTutorialUntillLevel,
+      "The hint shows only while the stored level is below this (1 to 5)");
+  t.Field("tutorialAnimator", &TutorialController::tutorialAnimator,
+      "The hint's animator: triggers \"APPEAR\" and \"DISAPPEAR\"");
   t.Method("ShowTutorial", &TutorialController::ShowTutorial);
   t.Method("HideTutorial", &TutorialController::HideTutorial);
 }};

@@ -12,21 +12,23 @@ namespace com::orvane::gameplay {
 namespace {
 
 const engine::RegisterRecord<Tutorial> kTutorialType{"Tutorial", [](auto& t) {
-  t.Field("initialDelay", &Tutorial::initialDelay);
-  t.Field("name", &Tutorial::name);
-  t.Field("tutorialText", &Tutorial::tutorialText);
-  t.Field("tutorialTextReference", &Tutorial::tutorialTextReference);
-  t.Field("activeObject", &Tutorial::activeObject);
-  t.Field("deactiveObject", &Tutorial::deactiveObject);
-  t.Field("breakByCallback", &Tutorial::breakByCallback);
-  t.Field("swipeDirection", &Tutorial::swipeDirection);
-  t.Field("OnTutorialStart", &Tutorial::OnTutorialStart);
-  t.Field("OnTutorialEnd", &Tutorial::OnTutorialEnd);
+  t.Field("initialDelay", &Tutorial::initialDelay, "Seconds of game time before the tutorial shows (0 to 10)");
+  t.Field("name", &Tutorial::name, "The tutorial's name; its completion is stored under a key built from it");
+  t.Field("tutorialText", &Tutorial::tutorialText, "The text shown");
+  t.Field("tutorialTextReference", &Tutorial::tutorialTextReference, "The label the text is shown on");
+  t.Field("activeObject", &Tutorial::activeObject, "Objects turned on while it runs");
+  t.Field("deactiveObject", &Tutorial::deactiveObject, "Objects turned off while it runs");
+  t.Field("breakByCallback", &Tutorial::breakByCallback,
+      "Completed by a call from the game rather than a tap or swipe");
+  t.Field("swipeDirection", &Tutorial::swipeDirection,
+      "The swipe that completes it (only the signs count); (0, 0): a tap");
+  t.Field("OnTutorialStart", &Tutorial::OnTutorialStart, "Called when the tutorial shows");
+  t.Field("OnTutorialEnd", &Tutorial::OnTutorialEnd, "Called when it is completed");
 }};
 
 const engine::RegisterComponent<TutorialManager> kTutorialManagerType{"TutorialManager", [](auto& t) {
-  t.Field("OnStartTutorialManager", &TutorialManager::OnStartTutorialManager);
-  t.Field("tutorial", &TutorialManager::tutorial);
+  t.Field("OnStartTutorialManager", &TutorialManager::OnStartTutorialManager, "Called on the manager's first frame");
+  t.Field("tutorial", &TutorialManager::tutorial, "The step tutorials, by index");
   t.Method("StartTutorial", static_cast<void (TutorialManager::*)(std::string)>(&TutorialManager::StartTutorial));
   t.Method("StartTutorialAt", static_cast<void (TutorialManager::*)(int)>(&TutorialManager::StartTutorial));
   t.Method("CompleteTutorialByCallback", &TutorialManager::CompleteTutorialByCallback);

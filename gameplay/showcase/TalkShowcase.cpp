@@ -11,22 +11,26 @@ namespace com::orvane::gameplay {
 namespace {
 
 const engine::RegisterComponent<TalkShowcase> kTalkShowcaseType{"TalkShowcase", [](auto& t) {
-  t.Field("tutorials", &TalkShowcase::tutorials);
-  t.Field("hint", &TalkShowcase::hint);
-  t.Field("expressions", &TalkShowcase::expressions);
-  t.Field("dialogues", &TalkShowcase::dialogues);
-  t.Field("levelManager", &TalkShowcase::levelManager);
-  t.Field("player", &TalkShowcase::player);
-  t.Field("npc", &TalkShowcase::npc);
-  t.Field("emojis", &TalkShowcase::emojis);
-  t.Field("tutorialState", &TalkShowcase::tutorialState);
-  t.Field("bubbleState", &TalkShowcase::bubbleState);
-  t.Field("hintState", &TalkShowcase::hintState);
-  t.Field("bubbleDuration", &TalkShowcase::bubbleDuration);
-  t.Field("bubbleDisplacement", &TalkShowcase::bubbleDisplacement);
-  t.Field("paceDistance", &TalkShowcase::paceDistance);
-  t.Field("paceSpeed", &TalkShowcase::paceSpeed);
-  t.Field("talkTutorial", &TalkShowcase::talkTutorial);
+  t.Field("tutorials", &TalkShowcase::tutorials,
+      "The step tutorials; the \"Talk\" one completes when the dialogue ends");
+  t.Field("hint", &TalkShowcase::hint, "The hint overlay whose state the hint label shows");
+  t.Field("expressions", &TalkShowcase::expressions, "The bubble controller the lines and emojis go through");
+  t.Field("dialogues", &TalkShowcase::dialogues, "The dialogue pack played line by line");
+  t.Field("levelManager", &TalkShowcase::levelManager, "The level tracker the hint's level limit is read against");
+  t.Field("player", &TalkShowcase::player, "The player character's node; its lines and emojis float over it");
+  t.Field("npc", &TalkShowcase::npc, "The other character's node");
+  t.Field("emojis", &TalkShowcase::emojis, "The emojis the emoji buttons show, in turn");
+  t.Field("tutorialState", &TalkShowcase::tutorialState, "Label showing the tutorials' state");
+  t.Field("bubbleState", &TalkShowcase::bubbleState, "Label showing the bubbles up and the completions so far");
+  t.Field("hintState", &TalkShowcase::hintState, "Label showing the hint's state and level limit");
+  t.Field("bubbleDuration", &TalkShowcase::bubbleDuration, "Seconds a bubble stays up");
+  t.Field("bubbleDisplacement", &TalkShowcase::bubbleDisplacement,
+      "Where a bubble floats, from its character's position (world units)");
+  t.Field("paceDistance", &TalkShowcase::paceDistance,
+      "How far each character walks to either side of its start (world units)");
+  t.Field("paceSpeed", &TalkShowcase::paceSpeed, "Radians per second of the pacing sway");
+  t.Field("talkTutorial", &TalkShowcase::talkTutorial,
+      "The name of the tutorial completed by playing the dialogue to its end");
   t.Method("NextLine", &TalkShowcase::NextLine);
   t.Method("NpcEmoji", &TalkShowcase::NpcEmoji);
   t.Method("PlayerEmoji", &TalkShowcase::PlayerEmoji);
