@@ -16,7 +16,7 @@ const engine::RegisterComponent<DayNightCycleLighting> kDayNightCycleLightingTyp
   t.Field("directionalLight", &DayNightCycleLighting::directionalLight, "the sun");
   t.Field("directionalLightingColorThroughCycle", &DayNightCycleLighting::directionalLightingColorThroughCycle,
           "light colour over the day's progress 0..1");
-  t.Field("directionalLightIntensityMultiplier", &DayNightCycleLighting::directionalLightIntensityMultiplier);
+  t.Field("directionalLightIntensityMultiplier", &DayNightCycleLighting::directionalLightIntensityMultiplier, "the sun's intensity is the cycle curve times this");
   t.Field("directionalLightIntensityThroughCycle", &DayNightCycleLighting::directionalLightIntensityThroughCycle,
           "light intensity over the day's progress 0..1, before the multiplier");
   t.Field("eulerAngleOfDirectionalLightOnSunRise", &DayNightCycleLighting::eulerAngleOfDirectionalLightOnSunRise,

@@ -15,8 +15,8 @@ namespace {
 
 const engine::RegisterComponent<DecyleForTexture> kDecyleForTextureType{"DecyleForTexture", [](auto& t) {
   t.Field("IsOverrideAllow", &DecyleForTexture::IsOverrideAllow, "a new preparation of a stored texture replaces it");
-  t.Field("decyleTextureContainer", &DecyleForTexture::decyleTextureContainer);
-  t.Field("defaultDecyleShape", &DecyleForTexture::defaultDecyleShape);
+  t.Field("decyleTextureContainer", &DecyleForTexture::decyleTextureContainer, "where prepared decal grids are stored and read");
+  t.Field("defaultDecyleShape", &DecyleForTexture::defaultDecyleShape, "footprint of a painted cell: square or circle");
   t.Field("defaultPixelGroupArea", &DecyleForTexture::defaultPixelGroupArea, "cell size as a share of the texture side (0..1)");
   t.Field("defaultPixelSpreadArea", &DecyleForTexture::defaultPixelSpreadArea,
           "outer radius of the circle's speckled rim, times the inner radius (1..3)");

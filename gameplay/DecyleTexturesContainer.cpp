@@ -15,7 +15,7 @@ const engine::RegisterEnum<DecyleShape> kDecyleShapeEnum{"DecyleShape",
                                                          {{"circle", DecyleShape::circle}, {"square", DecyleShape::square}}};
 
 const engine::RegisterRecord<PixelInfo> kPixelInfoType{"PixelInfo", [](auto& t) {
-  t.Field("colorTransparency", &PixelInfo::colorTransparency);
+  t.Field("colorTransparency", &PixelInfo::colorTransparency, "carried for designers; painting never reads it");
   t.Field("colorSaturation", &PixelInfo::colorSaturation, "blend weight: 0 the decal colour, 1 its lighter version");
   t.Field("pixelPosition", &PixelInfo::pixelPosition, "pixel column and row, from the bottom-left corner");
 }};
@@ -23,7 +23,7 @@ const engine::RegisterRecord<PixelInfo> kPixelInfoType{"PixelInfo", [](auto& t) 
 const engine::RegisterRecord<PixelGroupInfo> kPixelGroupInfoType{"PixelGroupInfo", [](auto& t) {
   t.Field("numberOfPixelsInThisGroup", &PixelGroupInfo::numberOfPixelsInThisGroup, "how many of the pixels painting writes");
   t.Field("pixelGroupPosition", &PixelGroupInfo::pixelGroupPosition, "the cell's centre pixel");
-  t.Field("pixelInfo", &PixelGroupInfo::pixelInfo);
+  t.Field("pixelInfo", &PixelGroupInfo::pixelInfo, "the pixels painting writes for this cell");
 }};
 
 const engine::RegisterRecord<DecyleTextureInfo> kDecyleTextureInfoType{"DecyleTextureInfo", [](auto& t) {
@@ -31,13 +31,13 @@ const engine::RegisterRecord<DecyleTextureInfo> kDecyleTextureInfoType{"DecyleTe
   t.Field("pixelGroupInfo", &DecyleTextureInfo::pixelGroupInfo, "the cells, row-major (plain form)");
   t.Field("packedPixelGroupInfo", &DecyleTextureInfo::packedPixelGroupInfo,
           "the cells in the packed form `boxing decals` writes (replaces pixelGroupInfo)");
-  t.Field("numberOfVerticalPixelGroup", &DecyleTextureInfo::numberOfVerticalPixelGroup);
-  t.Field("numberOfHorizontalPixelGroup", &DecyleTextureInfo::numberOfHorizontalPixelGroup);
-  t.Field("numberOfPixelGroupInfo", &DecyleTextureInfo::numberOfPixelGroupInfo);
+  t.Field("numberOfVerticalPixelGroup", &DecyleTextureInfo::numberOfVerticalPixelGroup, "cells along the texture's height");
+  t.Field("numberOfHorizontalPixelGroup", &DecyleTextureInfo::numberOfHorizontalPixelGroup, "cells along the texture's width");
+  t.Field("numberOfPixelGroupInfo", &DecyleTextureInfo::numberOfPixelGroupInfo, "cells in all (width times height)");
 }};
 
 const engine::RegisterAsset<DecyleTexturesContainer> kDecyleTexturesContainerType{
-    "DecyleTexturesContainer", [](auto& t) { t.Field("decyleTextureInfo", &DecyleTexturesContainer::decyleTextureInfo); }};
+    "DecyleTexturesContainer", [](auto& t) { t.Field("decyleTextureInfo", &DecyleTexturesContainer::decyleTextureInfo, "one prepared grid per texture"); }};
 
 }  // namespace
 

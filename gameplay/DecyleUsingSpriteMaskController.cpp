@@ -16,13 +16,13 @@ namespace {
 
 const engine::RegisterComponent<DecyleUsingSpriteMaskController> kDecyleUsingSpriteMaskControllerType{
     "DecyleUsingSpriteMaskController", [](auto& t) {
-      t.Field("defaultSplatGradient", &DecyleUsingSpriteMaskController::defaultSplatGradient);
+      t.Field("defaultSplatGradient", &DecyleUsingSpriteMaskController::defaultSplatGradient, "splat colours are drawn from it when a request names none");
       t.Field("rotationVarient", &DecyleUsingSpriteMaskController::rotationVarient, "share of a full turn a splat may turn by (0..1)");
       t.Field("scaleVarient", &DecyleUsingSpriteMaskController::scaleVarient, "share a splat may shrink by (0..0.33)");
       t.Field("splatSize", &DecyleUsingSpriteMaskController::splatSize, "base size of a splat (1..5)");
-      t.Field("preloadedSpriteSplat", &DecyleUsingSpriteMaskController::preloadedSpriteSplat);
-      t.Field("contentSpriteRenderer", &DecyleUsingSpriteMaskController::contentSpriteRenderer);
-      t.Field("backgroundSpriteRenderer", &DecyleUsingSpriteMaskController::backgroundSpriteRenderer);
+      t.Field("preloadedSpriteSplat", &DecyleUsingSpriteMaskController::preloadedSpriteSplat, "the pool splats are taken from and given back to");
+      t.Field("contentSpriteRenderer", &DecyleUsingSpriteMaskController::contentSpriteRenderer, "the sprite splats land on");
+      t.Field("backgroundSpriteRenderer", &DecyleUsingSpriteMaskController::backgroundSpriteRenderer, "the sprite whose size bounds where splats may land");
       t.Method("DisableSpriteSplatting", &DecyleUsingSpriteMaskController::DisableSpriteSplatting);
       t.Method("HideAllSplat", &DecyleUsingSpriteMaskController::HideAllSplat);
     }};

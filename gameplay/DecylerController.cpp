@@ -15,7 +15,7 @@ namespace {
 
 const engine::RegisterComponent<DecylerController> kDecylerControllerType{"DecylerController", [](auto& t) {
   t.Field("isUseEmbededTouchControl", &DecylerController::isUseEmbededTouchControl, "read touches and paint under the finger");
-  t.Field("decyleForTexture", &DecylerController::decyleForTexture);
+  t.Field("decyleForTexture", &DecylerController::decyleForTexture, "the preparer whose container holds this texture's grid");
   t.Field("delayOfRandomDecyle", &DecylerController::delayOfRandomDecyle, "game seconds between random decals");
   t.Field("decyleColor", &DecylerController::decyleColor, "decal colours are drawn from it");
   t.Field("cameraRefeference", &DecylerController::cameraRefeference, "the camera touches are seen through (else the main one)");

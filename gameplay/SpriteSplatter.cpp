@@ -7,7 +7,7 @@ namespace com::orvane::gameplay {
 namespace {
 
 const engine::RegisterComponent<SpriteSplatter> kSpriteSplatterType{"SpriteSplatter", [](auto& t) {
-  t.Field("spriteRendererReference", &SpriteSplatter::spriteRendererReference);
+  t.Field("spriteRendererReference", &SpriteSplatter::spriteRendererReference, "the splat's own sprite, tinted with its colour");
   t.Field("animatorReference", &SpriteSplatter::animatorReference, "plays the \"APPEAR\" and \"DISAPPEAR\" animations");
   t.Field("hiddenStateName", &SpriteSplatter::hiddenStateName, "the animator state the disappear animation ends in");
   t.Method("HideSplat", &SpriteSplatter::HideSplat);

@@ -16,14 +16,14 @@ namespace com::orvane::gameplay {
 namespace {
 
 const engine::RegisterComponent<PaintShowcase> kPaintShowcaseType{"PaintShowcase", [](auto& t) {
-  t.Field("squareWall", &PaintShowcase::squareWall);
-  t.Field("circleWall", &PaintShowcase::circleWall);
-  t.Field("splats", &PaintShowcase::splats);
+  t.Field("squareWall", &PaintShowcase::squareWall, "the wall painted with square decals");
+  t.Field("circleWall", &PaintShowcase::circleWall, "the tiles painted with circle decals");
+  t.Field("splats", &PaintShowcase::splats, "the splat controller over the card");
   t.Field("splatCardSprite", &PaintShowcase::splatCardSprite, "the card splats land on");
-  t.Field("daylight", &PaintShowcase::daylight);
-  t.Field("statusText", &PaintShowcase::statusText);
+  t.Field("daylight", &PaintShowcase::daylight, "the day the buttons run and jump through");
+  t.Field("statusText", &PaintShowcase::statusText, "the label that shows paint, splat and day state");
   t.Field("dayLength", &PaintShowcase::dayLength, "seconds from sunrise to sunset");
-  t.Field("splatsPerPress", &PaintShowcase::splatsPerPress);
+  t.Field("splatsPerPress", &PaintShowcase::splatsPerPress, "splats the button places at once");
   t.Method("Splat", &PaintShowcase::Splat);
   t.Method("StartDay", &PaintShowcase::StartDay);
   t.Method("ShowDayAt", &PaintShowcase::ShowDayAt);

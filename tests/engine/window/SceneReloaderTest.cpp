@@ -96,9 +96,15 @@ TEST(SceneReloader, StopsListeningWhenItGoes) {
   EXPECT_FALSE(f.engine.Scenes().LoadNow(f.engine, "Arena", SceneLoadMode::Replace));  // must not reach it
 }
 
+// The folder of the running test: ctest runs the tests of this file side by side.
+std::filesystem::path OwnReloadFolder() {
+  const ::testing::TestInfo* t = ::testing::UnitTest::GetInstance()->current_test_info();
+  return std::filesystem::path(BOXING_TEST_BINARY_DIR) / "reload" / t->name() / "assets";
+}
+
 // The Ring scene from files, read through a database of its own.
 struct FileReloadFixture {
-  test::ReloadFolder folder{std::filesystem::path(BOXING_TEST_BINARY_DIR) / "reload" / "assets"};
+  test::ReloadFolder folder{OwnReloadFolder()};
   AssetDatabase assets{folder.Root().string()};
   SceneFileSource files{folder.Root().string(), assets};
   Engine engine;
