@@ -120,7 +120,7 @@ const Option kOptions[] = {
     {"--window", nullptr,
      "open a window: the mouse is touch 0, a touch screen's fingers are touches too;\n"
      "keys: Esc pauses, F1 shows frame times, F5 reloads the scene and its assets (so does saving\n"
-     "a file under the assets folder), F6 simulates two hours away; without a display this fails;\n"
+     "a file under the assets folder, unless autoplaying, recording or replaying), F6 simulates two hours away; without a display this fails;\n"
      "SDL_VIDEODRIVER=offscreen runs one offscreen on purpose",
      [](RunOptions& o, std::string_view, std::string&) { return o.window = true; }},
     {"--screenshot", "FILE", "with --window: save a PNG of the window",

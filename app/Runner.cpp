@@ -202,6 +202,9 @@ int Run(const RunOptions& o, const RunExtras& extras) {
     engine::WindowOptions window;
     window.clock = paced;
     window.touches = replay ? nullptr : &windowTouches;
+    // A reload nobody asked for would make an autopilot's, a recorded or a replayed run differ from
+    // its headless twin: only a person's plain session follows saved files.
+    window.reloadOnSave = !o.autoplay && !replay && o.record.empty();
     window.screenshotPath = o.screenshot;
     window.screenshotAfterSeconds = o.ScreenshotAfter();
     uint64_t framesSeen = engine.GetTime().FrameCount();
