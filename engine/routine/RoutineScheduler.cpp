@@ -291,7 +291,9 @@ void RoutineScheduler::ResumeTimed(double gameTime, double realTime, uint64_t fr
       const Waiting w = items[i];
       // Stopped since it began waiting, or resumed by another way (it files itself).
       if (!Live(w.index, w.generation) || w.state->running) continue;
-      if (resumeNext(w)) items[kept++] = w;
+      if (!resumeNext(w)) continue;
+      if (kept != i) items[kept] = w;  // no store while nothing has left before it
+      ++kept;
     }
     n = count;
   }
