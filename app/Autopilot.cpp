@@ -164,6 +164,8 @@ void Autopilot::Drive(uint64_t, engine::PointerTouchSource& pointer) {
     return;
   }
 
+  // Taking over a level already under way (a test's hand after its own moves): nothing to start.
+  if (!startTapped_ && gp->isGameRunning) startTapped_ = true;
   if (!startTapped_) {
     if (TapButton(hud->tapButton.Get(), pointer)) {
       startTapped_ = true;

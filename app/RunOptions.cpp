@@ -119,8 +119,8 @@ const Option kOptions[] = {
      [](RunOptions& o, std::string_view v, std::string& e) { return NonEmpty(v, "--replay", e) && (o.replay = v, true); }},
     {"--window", nullptr,
      "open a window: the mouse is touch 0, a touch screen's fingers are touches too;\n"
-     "keys: Esc pauses, F1 shows frame times, F5 reloads the scene. Without a display this fails;\n"
-     "SDL_VIDEODRIVER=offscreen runs one offscreen on purpose",
+     "keys: Esc pauses, F1 shows frame times, F5 reloads the scene, F6 simulates two hours away;\n"
+     "without a display this fails; SDL_VIDEODRIVER=offscreen runs one offscreen on purpose",
      [](RunOptions& o, std::string_view, std::string&) { return o.window = true; }},
     {"--screenshot", "FILE", "with --window: save a PNG of the window",
      [](RunOptions& o, std::string_view v, std::string& e) { return NonEmpty(v, "--screenshot", e) && (o.screenshot = v, true); }},

@@ -65,6 +65,21 @@ std::optional<InstantSeconds> ToInstant(const LocalDateTime& m) {
   return InstantSeconds(std::chrono::seconds(static_cast<int64_t>(t)));
 }
 
+std::optional<InstantSeconds> LatestInstantNotAfter(const LocalDateTime& moment, InstantSeconds limit) {
+  const std::optional<InstantSeconds> first = ToInstant(moment);
+  if (!first) return std::nullopt;
+  // A repeated reading's other occurrence lies one offset change away: zones step their clocks by
+  // multiples of a quarter hour, at most two hours at once.
+  constexpr int kQuarters = 8;
+  std::optional<InstantSeconds> best;
+  for (int k = -kQuarters; k <= kQuarters; ++k) {
+    const InstantSeconds candidate = *first + std::chrono::minutes(15 * k);
+    if (candidate > limit || (best && candidate <= *best)) continue;
+    if (ToLocalDateTime(candidate) == moment) best = candidate;
+  }
+  return best ? best : first;
+}
+
 std::optional<int64_t> MinutesBetween(const LocalDateTime& from, const LocalDateTime& to) {
   const auto a = ToInstant(from);
   const auto b = ToInstant(to);

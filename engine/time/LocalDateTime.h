@@ -45,6 +45,11 @@ LocalDateTime ToLocalDateTime(InstantSeconds instant);
 // change, as the C library does; a reading that happens twice is one of its two instants.
 std::optional<InstantSeconds> ToInstant(const LocalDateTime& moment);
 
+// The latest instant at or before `limit` whose local reading is `moment`: for a reading that a
+// daylight-saving change repeats, the occurrence that has already come and is nearest. When no
+// reading at or before `limit` matches (a moment after it), ToInstant's; empty for an invalid moment.
+std::optional<InstantSeconds> LatestInstantNotAfter(const LocalDateTime& moment, InstantSeconds limit);
+
 // Whole minutes from `from` to `to`, toward zero (negative when `to` is earlier); empty when either
 // moment is invalid.
 std::optional<int64_t> MinutesBetween(const LocalDateTime& from, const LocalDateTime& to);

@@ -1,6 +1,7 @@
 #pragma once
 // How `RunWindow` opens and runs the desktop window.
 
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -52,6 +53,8 @@ struct WindowOptions {
   double quitAfterSeconds = 0.0;
 
   bool showFrameTimes = false;  // the F1 panel, at start
+  // F6 simulates an absence of this long: focus lost, the wall clock moved on, focus back.
+  std::chrono::minutes simulatedAbsence{120};
   SceneLighting lighting;
 
   // Called on the window's thread once the window is open, before the first frame, and after every

@@ -8,8 +8,10 @@
 #include <imgui.h>
 
 #include <chrono>
+#include <string>
 #include <thread>
 
+#include "engine/app/Application.h"
 #include "engine/core/Engine.h"
 #include "engine/input/Input.h"
 #include "engine/input/PointerTouchSource.h"
@@ -167,8 +169,21 @@ void WindowSession::HandleKey(int key) {
     case SDLK_ESCAPE: SetPaused(!paused_); break;
     case SDLK_F1: showTimes_ = !showTimes_; break;
     case SDLK_F5: ReloadScene(); break;
+    case SDLK_F6: SimulateAbsence(); break;
     default: break;
   }
+}
+
+void WindowSession::SimulateAbsence() {
+  Application* app = Application::Of(engine_);
+  if (!app) {
+    Log::Info("Window: no application clock to move; F6 does nothing");
+    return;
+  }
+  Log::Info("Window: simulated absence of " + std::to_string(options_.simulatedAbsence.count()) + " minutes");
+  engine_.NotifyFocus(false);
+  app->JumpWallClock(options_.simulatedAbsence);
+  engine_.NotifyFocus(true);
 }
 
 void WindowSession::HandleEvent(const SDL_Event& e) {

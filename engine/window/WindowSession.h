@@ -5,7 +5,8 @@
 // get the session in WindowOptions' callbacks to read the state and drive the pointer.
 //
 // Keys: Esc pauses and resumes (no frames run while paused), F1 shows the frame-time panel, F5
-// loads the running scene again from its source. Closing the window quits.
+// loads the running scene again from its source, F6 simulates an absence (WindowOptions::
+// simulatedAbsence) without waiting. Closing the window quits.
 
 #include <cstdint>
 #include <filesystem>
@@ -69,6 +70,9 @@ class WindowSession {
   bool FrameTimesShown() const { return showTimes_; }
   void ShowFrameTimes(bool show) { showTimes_ = show; }
   bool ReloadScene() { return reloader_->Reload(); }
+  // What F6 does: the engine hears a focus loss, the wall clock moves on by the simulated absence,
+  // and the engine hears the focus come back; no frame runs in between.
+  void SimulateAbsence();
   const SceneReloader& Reloader() const { return *reloader_; }
   const FrameTimings& Timings() const { return timings_; }
   // How frames are paced now (from the engine's target frame rate and vsync count).

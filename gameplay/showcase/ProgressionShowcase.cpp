@@ -17,11 +17,13 @@ const engine::RegisterComponent<ProgressionShowcase> kProgressionShowcaseType{"P
   t.Field("powerUpController", &ProgressionShowcase::powerUpController);
   t.Field("hapticFeedback", &ProgressionShowcase::hapticFeedback);
   t.Field("levelManager", &ProgressionShowcase::levelManager);
+  t.Field("returnManager", &ProgressionShowcase::returnManager);
   t.Field("questText", &ProgressionShowcase::questText);
   t.Field("skillText", &ProgressionShowcase::skillText);
   t.Field("powerUpText", &ProgressionShowcase::powerUpText);
   t.Field("hapticText", &ProgressionShowcase::hapticText);
   t.Field("levelText", &ProgressionShowcase::levelText);
+  t.Field("returnText", &ProgressionShowcase::returnText);
   t.Field("playerLevel", &ProgressionShowcase::playerLevel);
   t.Method("CreateQuest", &ProgressionShowcase::CreateQuest);
   t.Method("CreateQuestPayingRequirement", &ProgressionShowcase::CreateQuestPayingRequirement);
@@ -106,6 +108,7 @@ void ProgressionShowcase::OnLateUpdate() {
   Show(powerUpText, PowerUpState());
   Show(hapticText, HapticState());
   Show(levelText, LevelState());
+  Show(returnText, ReturnState());
 }
 
 std::string ProgressionShowcase::QuestState() const {
@@ -180,6 +183,16 @@ std::string ProgressionShowcase::LevelState() const {
     text += "\n" + std::to_string(lm.GetNumberOfColorGunForCurrentLevel()) + " colour guns, rounds of " +
             Fixed(lm.GetDurationOfEachRoundForCurrentLevel(), 0) + " s";
   }
+  return text;
+}
+
+std::string ProgressionShowcase::ReturnState() const {
+  const UserRetensionManager* found = returnManager.Get();
+  if (!found) return "";
+  const UserRetensionManager& m = *found;
+  std::string text = std::string("F6: 2 h away   reward allowed ") + (m.IsUserAllowedToBeRewarded() ? "yes" : "no") +
+                     ", pause kept " + (m.IsUserBeAwrdedForReturn() ? "yes" : "no");
+  if (m.IsShowingAwardPanel()) text += m.IsAwardPicked() ? "   paying" : "   claim " + std::to_string(m.ShownReward());
   return text;
 }
 

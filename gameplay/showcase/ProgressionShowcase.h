@@ -1,6 +1,7 @@
 #pragma once
 // The progression showcase: drives the quests, the skill tree, the timed power-ups, the haptic
-// switch and the level catalogue from on-screen buttons, and writes their state into labels. Its
+// switch and the level catalogue from on-screen buttons, and writes their state into labels. The
+// return-reward panel comes after an absence (F6 in the window simulates one). Its
 // buttons bind to the framework components' own methods where those take no argument or one, and
 // to this component where a call needs callbacks or two arguments.
 
@@ -15,6 +16,7 @@
 #include "gameplay/PowerUpController.h"
 #include "gameplay/QuestManager.h"
 #include "gameplay/SkillTree.h"
+#include "gameplay/UserRetensionManager.h"
 
 namespace com::orvane::gameplay {
 
@@ -26,11 +28,13 @@ class ProgressionShowcase final : public engine::ComponentOf<ProgressionShowcase
   engine::Ref<PowerUpController> powerUpController;
   engine::Ref<HapticFeedbackController> hapticFeedback;
   engine::Ref<LevelManager> levelManager;
+  engine::Ref<UserRetensionManager> returnManager;
   engine::Ref<engine::UILabel> questText;
   engine::Ref<engine::UILabel> skillText;
   engine::Ref<engine::UILabel> powerUpText;
   engine::Ref<engine::UILabel> hapticText;
   engine::Ref<engine::UILabel> levelText;
+  engine::Ref<engine::UILabel> returnText;
   int playerLevel = 1;  // the level quests are drawn for
 
   void CreateQuest();
@@ -58,6 +62,7 @@ class ProgressionShowcase final : public engine::ComponentOf<ProgressionShowcase
   std::string PowerUpState() const;
   std::string HapticState() const;
   std::string LevelState() const;
+  std::string ReturnState() const;
 
   std::vector<std::string> powerUpEvents_;
 };

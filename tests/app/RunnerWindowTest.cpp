@@ -7,21 +7,18 @@
 
 #include <SDL.h>
 
-#include <cmath>
 #include <filesystem>
-#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "PilotHand.h"
 #include "RunBoxing.h"
-#include "app/Autopilot.h"
 #include "app/RunOptions.h"
 #include "app/Runner.h"
 #include "engine/analytics/Analytics.h"
 #include "engine/core/Engine.h"
 #include "engine/input/Input.h"
-#include "engine/input/PointerTouchSource.h"
 #include "engine/settings/SettingsStore.h"
 #include "engine/ui/OnScreenJoystick.h"
 #include "engine/ui/UIButton.h"
@@ -37,7 +34,6 @@ namespace app::test {
 namespace {
 
 namespace fs = std::filesystem;
-namespace xdo = engine::test::xdo;
 using engine::WindowSession;
 using engine::test::WindowScript;
 
@@ -108,39 +104,6 @@ TEST_F(window, TheAutopilotsWatchedRunEndsWithTheLevelSummaryAndReplaysHeadless)
   EXPECT_EQ(Events(replayData), Events(data));
 }
 
-// A person's hand on the real mouse: the autopilot decides, as a player would from the screen, and
-// its moves go to the X server through xdotool, so the window gets nothing but real mouse events.
-class XdotoolHand {
- public:
-  void Play(WindowSession& s) {
-    if (!pilot_) {
-      pilot_ = std::make_unique<Autopilot>(s.GetEngine());
-      pilot_->SceneChanged();
-    }
-    pilot_->Drive(s.GetEngine().GetTime().FrameCount(), mind_);
-    const engine::Vec2 at = mind_.Position();
-    if (mind_.IsDown() != down_) {
-      xdo::MouseTo(s, at);
-      mind_.IsDown() ? xdo::MouseDown() : xdo::MouseUp();
-      down_ = mind_.IsDown();
-      at_ = at;
-    } else if (down_ && (std::fabs(at.x - at_.x) >= 1.0f || std::fabs(at.y - at_.y) >= 1.0f)) {
-      xdo::MouseTo(s, at);
-      at_ = at;
-    }
-  }
-  void Lift() {
-    if (down_) xdo::MouseUp();
-    down_ = false;
-  }
-
- private:
-  std::unique_ptr<Autopilot> pilot_;
-  engine::PointerTouchSource mind_;  // where the hand means to be; never read by the engine
-  bool down_ = false;
-  engine::Vec2 at_;
-};
-
 TEST_F(window, APersonsSessionRecordedInTheWindowReplaysHeadlessToTheSameDeathsAndSettings) {
   RunOptions o = WindowRun("window-person");
   o.record = FreshPath("window-person.rec");
@@ -151,7 +114,7 @@ TEST_F(window, APersonsSessionRecordedInTheWindowReplaysHeadlessToTheSameDeathsA
         hand.Play(s);
         return UIManager::Instance() && UIManager::Instance()->enemyDiedCounter >= 1;
       }, kPatience)
-      .Do("lift", [&](WindowSession&) { hand.Lift(); })
+      .Do("lift", [&](WindowSession& s) { hand.Lift(s); })
       .WaitFrames(30);
   RunExtras extras;
   extras.onWindowFrame = script.Driver();
@@ -170,20 +133,6 @@ TEST_F(window, APersonsSessionRecordedInTheWindowReplaysHeadlessToTheSameDeathsA
   EXPECT_EQ(Events(replayData), Events(*o.dataDir));
 }
 
-// A touch screen's finger, as SDL reports it: a fraction of the window from its top left.
-void PushFinger(WindowSession& s, Uint32 type, SDL_FingerID finger, engine::Vec2 screen) {
-  const engine::WindowPixels& p = s.Pixels();
-  SDL_Event e{};
-  e.type = type;
-  e.tfinger.touchId = 1;
-  e.tfinger.fingerId = finger;
-  e.tfinger.x = screen.x / static_cast<float>(p.drawableWidth);
-  e.tfinger.y = 1.0f - screen.y / static_cast<float>(p.drawableHeight);
-  e.tfinger.pressure = 1.0f;
-  e.tfinger.windowID = SDL_GetWindowID(s.Window().Window());
-  EXPECT_EQ(SDL_PushEvent(&e), 1);
-}
-
 TEST_F(window, FingersOfATouchScreenStartALevelAndPunch) {
   RunOptions o = WindowRun("window-fingers");
   auto front = []() -> NPCMoveTowards* {
@@ -194,6 +143,7 @@ TEST_F(window, FingersOfATouchScreenStartALevelAndPunch) {
   auto input = [](WindowSession& s) -> const engine::Input& { return *s.GetEngine().Service<engine::Input>(); };
   engine::Vec2 stick;
   int touchesAtOnce = 0;
+  FingerHand finger(15);
   WindowScript script;
   script.WaitFrames(20)
       .Do("tap start", [](WindowSession& s) {
@@ -223,16 +173,15 @@ TEST_F(window, FingersOfATouchScreenStartALevelAndPunch) {
         return input(s).TouchCount() == 2;
       }, kPatience)
       .Do("lift the second", [](WindowSession& s) { PushFinger(s, SDL_FINGERUP, 14, {60.0f, 100.0f}); })
-      .WaitUntil("holding punches the aimed enemy", [&](WindowSession& s) {
-        // Whichever enemy the crosshair rests on: on a loaded machine a side enemy may arrive first.
-        std::vector<NPCMoveTowards*> enemies;
-        s.GetEngine().FindComponents(enemies);
-        for (NPCMoveTowards* e : enemies) {
-          if (e->deductHealthValue < e->totalHealth) return true;
-        }
-        return false;
+      .WaitFrames(2)
+      .Do("lift the first", [](WindowSession& s) { PushFinger(s, SDL_FINGERUP, 13, {184.0f, 418.0f}); })
+      // Where the tutorial's push left the view depends on the frames it took: the finger aims
+      // before it holds, as a person's would.
+      .WaitUntil("a finger that aims and holds punches an enemy", [&](WindowSession& s) {
+        finger.Play(s);
+        return AnEnemyIsHurt(s.GetEngine());
       }, kPatience)
-      .Do("lift", [](WindowSession& s) { PushFinger(s, SDL_FINGERUP, 13, {184.0f, 418.0f}); });
+      .Do("lift", [&](WindowSession& s) { finger.Lift(s); });
   RunExtras extras;
   extras.onWindowFrame = script.Driver();
   ASSERT_EQ(app::Run(o, extras), 0);

@@ -12,6 +12,7 @@
 #include <stb/stb_image.h>
 
 #include "app/Autopilot.h"
+#include "app/PilotHand.h"
 #include "app/RunServices.h"
 #include "engine/core/Engine.h"
 #include "engine/input/Input.h"
@@ -121,6 +122,7 @@ TEST(window, TheRealMouseStartsLevel1AndHoldingPunchesTheAimedEnemy) {
     engine::SceneObject* o = level.engine->FindObject("EnemyFront");
     return o ? o->GetComponent<NPCMoveTowards>() : nullptr;
   };
+  app::test::XdotoolHand hand;
   engine::test::WindowScript script;
   script.WaitFrames(20)
       .Do("press start", [&](engine::WindowSession& s) {
@@ -143,16 +145,13 @@ TEST(window, TheRealMouseStartsLevel1AndHoldingPunchesTheAimedEnemy) {
       .WaitUntil("the tutorial closes", [](engine::WindowSession&) { return !Gameplay::Instance->isTutGoing; }, kPatience)
       .Do("let go", [](engine::WindowSession&) { xdo::MouseUp(); })
       .WaitUntil("the front enemy reaches its spot", [&](engine::WindowSession&) { return front() && front()->isReachedToPlayer; }, kPatience)
-      .Do("put a finger down", [](engine::WindowSession& s) {
-        xdo::MouseTo(s, {180.0f, 420.0f});
-        xdo::MouseDown();
-      })
-      .WaitFrames(5)
-      .Do("drag to look a little", [](engine::WindowSession& s) { xdo::MouseTo(s, {184.0f, 418.0f}); })
-      .WaitUntil("holding punches the aimed enemy", [&](engine::WindowSession&) {
-        return front() && front()->deductHealthValue < front()->totalHealth;
+      // Where the tutorial's push left the view depends on the frames it took: the hand drags the
+      // crosshair onto an enemy before it holds, as a person's would.
+      .WaitUntil("holding punches the aimed enemy", [&](engine::WindowSession& s) {
+        hand.Play(s);
+        return app::test::AnEnemyIsHurt(s.GetEngine());
       }, kPatience)
-      .Do("lift", [](engine::WindowSession&) { xdo::MouseUp(); });
+      .Do("lift", [&](engine::WindowSession& s) { hand.Lift(s); });
   options.onFrame = script.Driver();
   ASSERT_EQ(engine::RunWindow(*level.engine, options), 0);
   EXPECT_TRUE(script.Succeeded()) << script.Failure();

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <map>
 #include <string>
 #include <vector>
@@ -9,6 +10,7 @@
 #include "engine/input/Input.h"
 #include "engine/input/ScriptedTouchSource.h"
 #include "engine/scene/SceneFileSource.h"
+#include "engine/time/ScopedTimeZone.h"
 #include "engine/ui/UILabel.h"
 #include "engine/ui/UIRect.h"
 #include "engine/ui/UiSystem.h"
@@ -16,6 +18,7 @@
 #include "gameplay/LevelManager.h"
 #include "gameplay/PowerUpController.h"
 #include "gameplay/QuestManager.h"
+#include "gameplay/UserRetensionManager.h"
 #include "gameplay/showcase/ProgressionShowcase.h"
 
 namespace com::orvane::gameplay {
@@ -217,10 +220,54 @@ TEST(ShowcaseProgression, HapticSwitchAndLevelCatalogue) {
   EXPECT_EQ(run.store.GetInt("PP_LEVEL_TRACKER", -1), 2);
   EXPECT_FALSE(run.log.Contains(engine::LogLevel::Error, "Invalid Level Index"));
 
-  // The return-reward panel's place is kept, empty and hidden.
-  bool panel = false;
-  for (const auto& o : run.engine.Objects()) panel |= o->Name() == "ReturnRewardPanel" && !o->ActiveSelf();
-  EXPECT_TRUE(panel);
+}
+
+TEST(ShowcaseProgression, AReturnRewardAfterASimulatedAbsenceIsClaimedOnce) {
+  engine::test::ScopedTimeZone zone("UTC0");
+  ShowcaseRun run;
+  engine::SceneObject* panel = nullptr;
+  for (const auto& o : run.engine.Objects()) {
+    if (o->Name() == "ReturnRewardPanel") panel = o.get();
+  }
+  ASSERT_NE(panel, nullptr);
+  run.engine.RunFrames(30);
+  // A first run has no pause moment: no panel.
+  EXPECT_FALSE(panel->ActiveSelf());
+  EXPECT_EQ(run.Text("returnText"), "F6: 2 h away   reward allowed yes, pause kept no");
+
+  // Two hours away, what F6 does in the window: the whole reward. Skills 0 and 1 both cost 100
+  // next and skill 3 is below half-way, so it is 0.75 x 75 = 56.25, to the nearest: 56.
+  auto away = [&run] {
+    run.engine.NotifyFocus(false);
+    run.app.JumpWallClock(std::chrono::hours(2));
+    run.engine.NotifyFocus(true);
+    run.engine.RunFrames(60);  // the panel waits 0.25 s, then appears
+  };
+  away();
+  ASSERT_TRUE(panel->ActiveSelf());
+  EXPECT_EQ(run.Text("returnAmount"), " 56.00 (112.00)");
+  EXPECT_EQ(run.Text("returnText"), "F6: 2 h away   reward allowed yes, pause kept yes   claim 56");
+
+  // The double claim pays 112; pressing again while the coins are handed out pays nothing more.
+  run.Tap("claimRewardTwice");
+  run.Tap("claimRewardTwice");
+  run.engine.RunFrames(5 * 60);
+  EXPECT_EQ(run.log.Count("Claim with Ad"), 1);
+  EXPECT_EQ(run.log.Count("already claimed"), 1);
+  EXPECT_EQ(run.Text("coinText"), "112.00");
+  EXPECT_FALSE(panel->ActiveSelf());
+  EXPECT_EQ(run.Text("returnText"), "F6: 2 h away   reward allowed no, pause kept yes");
+
+  // Paid: no panel until the next return; the next long absence brings one.
+  UserRetensionManager::Instance->ShowPanelForAwardUserForRetain();
+  run.engine.RunFrames(60);
+  EXPECT_FALSE(panel->ActiveSelf());
+  away();
+  ASSERT_TRUE(panel->ActiveSelf());
+  run.Tap("claimReward");
+  run.engine.RunFrames(5 * 60);
+  EXPECT_EQ(run.Text("coinText"), "168.00");
+  EXPECT_EQ(run.log.Count("Claim with Ad"), 1);
 }
 
 }  // namespace

@@ -3,9 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
+#include "core/MathFunction.h"
+#include "engine/animation/Animator.h"
 #include "engine/app/Application.h"
 #include "engine/core/Engine.h"
 #include "engine/device/Vibration.h"
@@ -22,6 +25,7 @@
 #include "engine/window/WindowScript.h"
 #include "engine/window/WindowSession.h"
 #include "gameplay/SkillTree.h"
+#include "gameplay/UserRetensionManager.h"
 
 namespace {
 
@@ -29,7 +33,7 @@ namespace {
 constexpr double kPatience = 90.0;
 namespace xdo = engine::test::xdo;
 
-TEST(window, TheRealMouseUpgradesASkillStartsAPowerUpAndVibrates) {
+TEST(window, TheRealMouseUpgradesASkillStartsAPowerUpVibratesAndClaimsAReturnReward) {
   if (!engine::test::VirtualDisplay::Ensure()) GTEST_SKIP() << "no X display";
   engine::Log::SetConsoleEnabled(false);
   auto paced = std::make_unique<engine::PacedClock>(engine::PacedClock::kNominalDelta);
@@ -74,6 +78,26 @@ TEST(window, TheRealMouseUpgradesASkillStartsAPowerUpAndVibrates) {
   click(script, "vibrate")
       .WaitUntil("the vibration was asked for",
                  [&](engine::WindowSession&) { return engine::Vibration::Of(engine).RequestCount() == 1; }, kPatience);
+  // F6 simulates two hours away; the panel then grows in, and its double claim is clicked.
+  using com::orvane::gameplay::UserRetensionManager;
+  engine::SceneObject* panel = nullptr;
+  for (const auto& o : engine.Objects()) {
+    if (o->Name() == "ReturnRewardPanel") panel = o.get();
+  }
+  ASSERT_NE(panel, nullptr);
+  int64_t shown = 0;
+  script.Do("point into the window", [&](engine::WindowSession& s) { xdo::MouseTo(s, centre("vibrate")); })
+      .Do("F6", [](engine::WindowSession&) { xdo::Key("F6"); })
+      .WaitUntil("the return-reward panel has grown in", [&](engine::WindowSession&) {
+        engine::Animator* animator = panel->GetComponent<engine::Animator>();
+        return panel->ActiveSelf() && animator && animator->IsInState("Shown");
+      }, kPatience)
+      .Do("note the reward", [&](engine::WindowSession&) { shown = UserRetensionManager::Instance->ShownReward(); });
+  click(script, "claimRewardTwice")
+      .WaitUntil("twice the reward reached the balance", [&](engine::WindowSession&) {
+        return shown > 0 && !panel->ActiveSelf() &&
+               text("coinText") == com::orvane::core::MathFunction::GetCurrencyInFormat(static_cast<double>(2 * shown));
+      }, kPatience);
 
   engine::WindowOptions options;
   options.title = "ShowcaseProgression";

@@ -9,34 +9,13 @@
 
 #include "engine/app/Application.h"
 #include "engine/core/Engine.h"
+#include "engine/time/ScopedTimeZone.h"
 
 namespace engine {
 namespace {
 
-// Sets the process's time zone for one test (POSIX rules: no zone database needed).
-class ScopedTimeZone {
- public:
-  explicit ScopedTimeZone(const char* zone) {
-    if (const char* old = std::getenv("TZ")) previous_ = old;
-    setenv("TZ", zone, 1);
-    tzset();
-  }
-  ~ScopedTimeZone() {
-    if (previous_) {
-      setenv("TZ", previous_->c_str(), 1);
-    } else {
-      unsetenv("TZ");
-    }
-    tzset();
-  }
-
- private:
-  std::optional<std::string> previous_;
-};
-
-// Central Europe: summer time from the last Sunday of March, 02:00 -> 03:00, to the last Sunday of
-// October, 03:00 -> 02:00.
-constexpr const char* kCentralEurope = "CET-1CEST,M3.5.0,M10.5.0/3";
+using test::kCentralEurope;
+using test::ScopedTimeZone;
 
 LocalDateTime At(int y, int mo, int d, int h, int mi, int s = 0) { return {y, mo, d, h, mi, s}; }
 
@@ -131,6 +110,27 @@ TEST(LocalDateTime, LocalTimeAtAnInstantFollowsTheZone) {
   ScopedTimeZone zone("EST5EDT,M3.2.0,M11.1.0");
   EXPECT_EQ(ToLocalDateTime(noonUtc), At(2024, 7, 1, 8, 0));
   EXPECT_EQ(AddMinutes(At(2024, 7, 1, 8, 0), int64_t{1} << 62), std::nullopt);
+}
+
+TEST(LocalDateTime, ARepeatedReadingIsTheLatestOccurrenceNotAfterALimit) {
+  ScopedTimeZone zone(kCentralEurope);
+  // 27 October 2024: 02:30 happens at 00:30 UTC (summer time) and again at 01:30 UTC.
+  const InstantSeconds summer = *[] {
+    ScopedTimeZone utc("UTC0");
+    return ToInstant(At(2024, 10, 27, 0, 30));
+  }();
+  const InstantSeconds winter = summer + std::chrono::hours(1);
+  const LocalDateTime reading = At(2024, 10, 27, 2, 30);
+  EXPECT_EQ(ToLocalDateTime(summer), reading);
+  EXPECT_EQ(ToLocalDateTime(winter), reading);
+  EXPECT_EQ(LatestInstantNotAfter(reading, winter + std::chrono::minutes(10)), winter);
+  EXPECT_EQ(LatestInstantNotAfter(reading, winter - std::chrono::minutes(10)), summer);
+  EXPECT_EQ(LatestInstantNotAfter(reading, summer - std::chrono::minutes(10)), ToInstant(reading));
+  // A reading that happens once is its one instant, whatever the limit.
+  const LocalDateTime noon = At(2024, 10, 27, 12, 0);
+  EXPECT_EQ(LatestInstantNotAfter(noon, winter), ToInstant(noon));
+  EXPECT_EQ(LatestInstantNotAfter(noon, winter + std::chrono::hours(48)), ToInstant(noon));
+  EXPECT_EQ(LatestInstantNotAfter(At(2024, 2, 30, 12, 0), winter), std::nullopt);
 }
 
 TEST(Application, TheWallClockJumpsWithoutFramesOrWaiting) {
