@@ -62,6 +62,7 @@ RunLimits LimitsOf(const RunOptions& o, const engine::ReplayTouchSource* replay)
   if (replay) limits.lastFrame = replay->HasEnd() ? replay->LastFrame() : replay->LastFrame() + kFramesAfterLastTouch;
   if (o.window) {
     limits.frames = o.frames;
+    limits.keepSceneOnFailedLoad = !o.autoplay && !replay;
   } else {
     limits.frames = o.HeadlessFrameLimit();
     if (!limits.frames && !o.autoplay && !replay) limits.frames = RunOptions::kDefaultHeadlessFrames;

@@ -186,6 +186,7 @@ engine::FrameRoutine MeshDeformer::ResetRoutine() {
 
 namespace {
 const engine::RegisterComponent<MeshDeformer> kMeshDeformerType{"MeshDeformer", [](auto& t) {
-  t.Field("myColliders", &MeshDeformer::myColliders);
+  t.Field("myColliders", &MeshDeformer::myColliders,
+      "The colliders whose hits ripple this mesh; empty: the character's active colliders, taken on the first frame");
 }};
 }  // namespace
