@@ -221,8 +221,9 @@ DataAsset* AssetDatabase::LoadInto(std::string_view name, std::vector<std::strin
   }
   const std::string path = PathOf(name);
   std::string text;
-  if (!ReadTextFile(path, text)) {
-    errors.push_back("no file " + path);
+  std::string readError;
+  if (!ReadTextFileAtMost(path, kMaxDataAssetFileBytes, "a data asset file", text, readError)) {
+    errors.push_back(readError == "no such file" ? "no file " + path : path + ": " + readError);
     return nullptr;
   }
   nlohmann::json doc;
