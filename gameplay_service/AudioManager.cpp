@@ -1,5 +1,8 @@
 #include "gameplay_service/AudioManager.h"
 
+#include <algorithm>
+#include <charconv>
+
 #include "engine/app/Application.h"
 #include "engine/audio/SoundListener.h"
 #include "engine/core/Engine.h"
@@ -42,6 +45,7 @@ void AudioManager::OnCreate() {
   m_AudioSourceList.clear();
   PreProcess();
   LoadDefaultAudioSource();
+  MakeSpareChannels();
   StartASLCController();
 }
 
@@ -66,8 +70,71 @@ void AudioManager::LoadDefaultAudioSource() {
   }
 }
 
+namespace {
+// Pooled channels made ahead per pooled clip of the table: enough for the clips to overlap.
+constexpr size_t kSpareChannelsPerPooledClip = 2;
+
+// "Audio Source (k)" without building a string: renaming a parked channel allocates nothing.
+std::string_view ChannelName(size_t index, char (&buffer)[40]) {
+  const std::string_view prefix = "Audio Source (";
+  char* p = std::copy(prefix.begin(), prefix.end(), buffer);
+  p = std::to_chars(p, buffer + sizeof(buffer) - 1, index).ptr;
+  *p++ = ')';
+  return {buffer, static_cast<size_t>(p - buffer)};
+}
+}  // namespace
+
+void AudioManager::MakeSpareChannels() {
+  size_t pooledClips = 0;
+  for (const AudioClipAttribute& entry : audio) pooledClips += entry.usePreloadedAudioSource ? 0 : 1;
+  const size_t spares = pooledClips * kSpareChannelsPerPooledClip;
+  m_SpareChannels.reserve(spares);
+  m_AudioSourceList.reserve(m_AudioSourceList.size() + spares);
+  for (size_t i = 0; i < spares; ++i) {
+    // Named as the channel it will most likely become; the name is set again when it joins.
+    AudioSourceAttribute channel = CreateChannel(nullptr, 1.0f, 0.0f);
+    m_AudioSourceList.pop_back();
+    channel.audioSourceObject.Get()->SetActive(false);
+    m_SpareChannels.push_back(channel);
+  }
+}
+
+AudioSourceAttribute& AudioManager::AddPooledChannel(float volume) {
+  while (!m_SpareChannels.empty()) {
+    AudioSourceAttribute channel = m_SpareChannels.back();
+    m_SpareChannels.pop_back();
+    engine::SceneObject* object = channel.audioSourceObject.Get();
+    if (!object || !channel.audioSourceReference.Get()) continue;
+    char buffer[40];
+    object->SetName(ChannelName(m_AudioSourceList.size(), buffer));
+    object->SetActive(true);
+    channel.audioSourceReference.Get()->SetVolume(volume);
+    channel.autoDestructTime = 0.0f;
+    m_AudioSourceList.push_back(channel);
+    return m_AudioSourceList.back();
+  }
+  return CreateChannel(nullptr, volume, 0.0f);
+}
+
+void AudioManager::ReclaimChannel(size_t index) {
+  const AudioSourceAttribute channel = m_AudioSourceList[index];
+  // The storage is kept: the pool grows back into it.
+  m_AudioSourceList.erase(m_AudioSourceList.begin() + static_cast<std::ptrdiff_t>(index));
+  engine::SceneObject* object = channel.audioSourceObject.Get();
+  if (!object) return;
+  if (m_SpareChannels.size() < m_SpareChannels.capacity() && channel.audioSourceReference.Get()) {
+    // Deactivating stops the source, as destroying it would.
+    object->SetActive(false);
+    channel.audioSourceReference.Get()->SetClip(nullptr);
+    m_SpareChannels.push_back(channel);
+  } else {
+    GetEngine().Destroy(*object);
+  }
+}
+
 AudioSourceAttribute& AudioManager::CreateChannel(engine::SoundClip* clip, float volume, float autoDestructTime) {
-  const std::string name = "Audio Source (" + std::to_string(m_AudioSourceList.size()) + ")";
+  char buffer[40];
+  const std::string name(ChannelName(m_AudioSourceList.size(), buffer));
   engine::SceneObject& object = GetEngine().CreateObject(name, &Node());
   engine::SoundSource& source = object.AddComponent<engine::SoundSource>();
   source.SetClip(clip);
@@ -136,7 +203,7 @@ void AudioManager::PlaySound(const std::string& name, bool loop) {
         break;
       }
     }
-    if (!channel) channel = &CreateChannel(nullptr, entry.volumn, 0.0f);
+    if (!channel) channel = &AddPooledChannel(entry.volumn);
     channel->autoDestructTime = Now() + (clip ? clip->Length() : 0.0f) + lifeCycleCheckDuration / 3.0f;
     source = channel->audioSourceReference.Get();
     if (!source) return;
@@ -190,6 +257,10 @@ void AudioManager::ResetAudioSource() {
     if (engine::SceneObject* object = channel.audioSourceObject.Get()) GetEngine().Destroy(*object);
   }
   m_AudioSourceList.clear();
+  for (const AudioSourceAttribute& channel : m_SpareChannels) {
+    if (engine::SceneObject* object = channel.audioSourceObject.Get()) GetEngine().Destroy(*object);
+  }
+  m_SpareChannels.clear();
 }
 
 bool AudioManager::IsMusicEnabled() const { return engine::CurrentSettings().GetInt(IS_GAME_MUSIC_DISABLED, 0) == 0; }
@@ -238,9 +309,7 @@ engine::FrameRoutine AudioManager::AudioSourceLifeCycleOpertaion() {
       if (!(now > channel.autoDestructTime)) continue;
       engine::SoundSource* source = channel.audioSourceReference.Get();
       if (!source || !source->loop || !IsMusicEnabled()) {
-        if (engine::SceneObject* object = channel.audioSourceObject.Get()) GetEngine().Destroy(*object);
-        m_AudioSourceList.erase(m_AudioSourceList.begin() + static_cast<std::ptrdiff_t>(i));
-        m_AudioSourceList.shrink_to_fit();
+        ReclaimChannel(i);
         break;  // one channel per pass spreads the destroys over time
       }
       const engine::SoundClip* clip = source->Clip();

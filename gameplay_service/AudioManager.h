@@ -1,7 +1,8 @@
 #pragma once
 // Plays music and sound effects by clip name. Clips of the table either own a dedicated channel
 // made on creation, or share a pool of channels that grows on demand and is trimmed, one channel
-// per pass, by a clean-up routine. Music and effects are switched off separately; the switches
+// per pass, by a clean-up routine. The pool's channel objects are made ahead, on creation, and a
+// trimmed channel is parked (inactive) for the next growth, so playing makes no objects. Music and effects are switched off separately; the switches
 // live in the settings store. The first instance survives scene loads; later copies destroy
 // their own object.
 
@@ -64,6 +65,11 @@ class AudioManager final : public engine::ComponentOf<AudioManager> {
   void LoadDefaultAudioSource();
   engine::FrameRoutine AudioSourceLifeCycleOpertaion();
   AudioSourceAttribute& CreateChannel(engine::SoundClip* clip, float volume, float autoDestructTime);
+  // A pooled channel at the end of the list: a parked one when there is one, else a new one.
+  AudioSourceAttribute& AddPooledChannel(float volume);
+  void MakeSpareChannels();
+  // Takes a pooled channel out of the list; it is parked while there is room, else destroyed.
+  void ReclaimChannel(size_t index);
   // The channel's current clip name, or empty.
   static std::string ClipNameOf(const AudioSourceAttribute& channel);
   float Now() const;
@@ -71,6 +77,8 @@ class AudioManager final : public engine::ComponentOf<AudioManager> {
   bool m_RunASLCController = false;
   int m_NumberOfPreloadedAudio = 0;
   std::vector<AudioSourceAttribute> m_AudioSourceList;
+  // Inactive channel objects waiting to join the pool; holds at most its reserved capacity.
+  std::vector<AudioSourceAttribute> m_SpareChannels;
 };
 
 }  // namespace com::orvane::gameplay::service

@@ -3,6 +3,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/object/Component.h"
@@ -26,7 +27,8 @@ class SceneObject : public HandleTarget {
   const SceneNode& Node() const { return node_; }
 
   const std::string& Name() const { return name_; }
-  void SetName(std::string name) { name_ = std::move(name); }
+  // Assigns in place: a name no longer than the old one reuses its storage.
+  void SetName(std::string_view name) { name_.assign(name); }
   const std::string& Tag() const { return tag_; }
   void SetTag(std::string tag) { tag_ = std::move(tag); }
   bool CompareTag(std::string_view tag) const { return tag_ == tag; }

@@ -127,7 +127,32 @@ TEST(AudioManager, PooledPlaysGrowThePoolReuseIdleChannelsAndTheCleanUpReclaimsO
   rig.engine.RunFrame();
   std::vector<engine::SoundSource*> sources;
   m.Object().GetComponentsInChildren(sources);
-  EXPECT_EQ(sources.size(), 2u) << "reclaimed channels' objects are destroyed";
+  EXPECT_EQ(sources.size(), 2u) << "reclaimed channels leave no active source";
+}
+
+TEST(AudioManager, ThePoolsObjectsAreMadeOnCreationAndAReclaimedChannelIsReused) {
+  Rig rig;
+  AudioManager& m = rig.CreateStandard(3.0f);
+  const size_t made = m.Object().Node().Children().size();
+  EXPECT_GT(made, 2u) << "pooled channels wait beside the dedicated ones";
+  EXPECT_EQ(rig.Channels().size(), 2u) << "waiting channels are not in the list";
+  m.PlaySound("Fx");
+  m.PlaySound("Fx");
+  EXPECT_EQ(m.Object().Node().Children().size(), made) << "playing makes no object";
+  EXPECT_EQ(rig.Name(3), "Audio Source (3)");
+  engine::SceneObject* reclaimed = rig.Channels()[2].audioSourceObject.Get();
+  rig.RunUntil(3.05);
+  ASSERT_EQ(rig.Channels().size(), 3u);
+  EXPECT_FALSE(reclaimed->ActiveSelf());
+  m.PlaySound("Fx");
+  m.PlaySound("Fx");
+  ASSERT_EQ(rig.Channels().size(), 4u);
+  EXPECT_EQ(rig.Channels()[3].audioSourceObject.Get(), reclaimed) << "the last channel parked is the first taken";
+  EXPECT_EQ(rig.Name(3), "Audio Source (3)");
+  EXPECT_TRUE(rig.Source(3).IsPlaying());
+  EXPECT_FLOAT_EQ(rig.Source(3).volume, 0.5f);
+  rig.engine.RunFrame();
+  EXPECT_EQ(m.Object().Node().Children().size(), made);
 }
 
 TEST(AudioManager, ALoopingPooledMusicChannelIsKeptWhileMusicIsOnAndReclaimedOnceItIsOff) {
