@@ -13,6 +13,9 @@ namespace engine {
 namespace {
 
 constexpr size_t kPendingReserve = 256;
+// New keys a run may add without allocating, and the key length they hold in place.
+constexpr size_t kSpareNodes = 16;
+constexpr size_t kSpareKeyLength = 63;
 // How long the commit before exit waits for another program's lock; frames never wait.
 constexpr int kExitLockWaitMs = 200;
 
@@ -27,9 +30,12 @@ std::unique_ptr<SettingsStore> SettingsStore::OpenFile(const std::filesystem::pa
   store->target_ = file;
   SettingsDatabase::Rows rows;
   store->db_ = SettingsDatabase::Open(file, rows);
-  if (store->db_ == nullptr) return store;
+  if (store->db_ == nullptr) {
+    store->MakeSpareNodes(0);
+    return store;
+  }
   store->file_ = file;
-  store->entries_.reserve(rows.size());
+  store->MakeSpareNodes(rows.size());
   for (auto& [key, value] : rows) store->entries_.emplace(std::move(key), Entry{std::move(value), false});
   return store;
 }
@@ -37,7 +43,21 @@ std::unique_ptr<SettingsStore> SettingsStore::OpenFile(const std::filesystem::pa
 std::unique_ptr<SettingsStore> SettingsStore::InMemory() {
   std::unique_ptr<SettingsStore> store(new SettingsStore());
   store->pending_.reserve(kPendingReserve);
+  store->MakeSpareNodes(0);
   return store;
+}
+
+void SettingsStore::MakeSpareNodes(size_t storedKeys) {
+  entries_.reserve(storedKeys + kSpareNodes);
+  spareNodes_.reserve(kSpareNodes);
+  for (size_t i = 0; i < kSpareNodes; ++i) {
+    std::string key;
+    key.reserve(kSpareKeyLength);
+    key.assign(1, '\0');
+    key += std::to_string(i);  // unique while the spares are made
+    auto it = entries_.emplace(std::move(key), Entry{}).first;
+    spareNodes_.push_back(entries_.extract(it));
+  }
 }
 
 SettingsStore::~SettingsStore() { SaveBeforeExit(); }
@@ -68,8 +88,15 @@ const std::string* SettingsStore::FindString(std::string_view key) const {
 
 SettingsStore::Map::iterator SettingsStore::FindOrAdd(std::string_view key) {
   auto it = entries_.find(key);
-  if (it == entries_.end()) it = entries_.emplace(std::string(key), Entry{}).first;
-  return it;
+  if (it != entries_.end()) return it;
+  if (!spareNodes_.empty() && key.size() <= spareNodes_.back().key().capacity()) {
+    Map::node_type node = std::move(spareNodes_.back());
+    spareNodes_.pop_back();
+    node.key().assign(key);
+    node.mapped() = Entry{};
+    return entries_.insert(std::move(node)).position;
+  }
+  return entries_.emplace(std::string(key), Entry{}).first;
 }
 
 void SettingsStore::MarkPending(Map::value_type& item) {
@@ -197,7 +224,12 @@ bool SettingsStore::SaveBeforeExit() {
 void SettingsStore::FinishCommit() {
   for (Map::value_type* item : pending_) {
     if (std::holds_alternative<std::monostate>(item->second.value)) {
-      entries_.erase(entries_.find(item->first));
+      auto it = entries_.find(item->first);
+      if (spareNodes_.size() < spareNodes_.capacity()) {
+        spareNodes_.push_back(entries_.extract(it));
+      } else {
+        entries_.erase(it);
+      }
     } else {
       item->second.pending = false;
     }

@@ -95,8 +95,12 @@ class SettingsStore {
   Map::iterator FindOrAdd(std::string_view key);
   void MarkPending(Map::value_type& item);
   void FinishCommit();
+  // Map nodes made ahead, so the first writes of new keys in a run allocate nothing.
+  void MakeSpareNodes(size_t storedKeys);
 
   Map entries_;
+  // Each node's key keeps its reserved storage; removed entries come back here while there is room.
+  std::vector<Map::node_type> spareNodes_;
   // Entries changed since the last commit; map nodes do not move, so the pointers stay valid.
   std::vector<Map::value_type*> pending_;
   bool deleteAllPending_ = false;
