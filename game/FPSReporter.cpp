@@ -11,6 +11,8 @@
 
 namespace {
 
+constexpr size_t kTextCapacity = 48;
+
 // 1 / delta rounded; a tiny delta (deep slow motion) must not overflow the int.
 int RateOf(double delta) {
   const double rate = std::round(1.0 / delta);
@@ -22,6 +24,8 @@ int RateOf(double delta) {
 
 void FPSReporter::OnFirstFrame() {
   fpsText = Object().GetComponent<engine::UILabel>();
+  // Room for the longest readout, so no later frame grows the text.
+  if (engine::UILabel* label = fpsText.Get()) label->text.reserve(kTextCapacity);
   if (clearFPSlock) {
     if (engine::Application* app = engine::Application::Of(GetEngine())) {
       app->SetTargetFrameRate(9001);
@@ -49,7 +53,7 @@ void FPSReporter::OnUpdate() {
   }
   if (engine::UILabel* label = fpsText.Get()) {
     // Formatted in place: assigning into the label's own buffer does not allocate once it is warm.
-    char text[48];
+    char text[kTextCapacity];
     std::snprintf(text, sizeof text, "FPS: %d\nMin: %d", f, lowest);
     label->text.assign(text);
   }

@@ -30,6 +30,8 @@ void UIManager::OnFirstFrame() {
 }
 
 void UIManager::ButtonInteraction() {
+  // The level-complete panel adds its collect listener at the end of the level.
+  if (engine::UIButton* button = collectButton.Get()) button->ReserveListeners(1);
   if (engine::UIButton* button = tapButton.Get()) {
     button->AddListener(engine::Callback<>::Bind(this, &UIManager::OnTapButton));
   }

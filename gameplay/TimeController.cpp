@@ -31,6 +31,8 @@ const engine::RegisterComponent<TimeController> kTimeControllerType{"TimeControl
 
 namespace {
 
+constexpr std::size_t kRequestCurveKeys = 16;
+
 // A factor or duration that is not a finite number would carry NaN or infinity into the time scale
 // and game time for good: the request is refused and a running transition goes on.
 bool Finite(const char* request, float duration, float factor) {
@@ -53,6 +55,8 @@ void TimeController::OnCreate() {
   m_InitialTimeScaleOnGameStart = time.TimeScale();
   m_AbsoluteTimeScale = m_InitialTimeScaleOnGameStart;
   m_InitialFixedDeltaTimeOnGameStart = time.FixedDelta();
+  // A request's curve is copied in mid-level; designer curves have a handful of keys.
+  requestCurve_.Reserve(kRequestCurveKeys);
   SetEnabled(false);
 }
 

@@ -35,7 +35,24 @@ class CallbackList {
   CallbackList(CallbackList&&) noexcept = default;
   CallbackList& operator=(CallbackList&&) noexcept = default;
 
-  void Add(Callback<Args...> cb) { entries_.push_back(std::make_unique<Entry>(Entry{std::move(cb), true})); }
+  void Add(Callback<Args...> cb) {
+    std::unique_ptr<Entry> entry;
+    if (!spares_.empty()) {
+      entry = std::move(spares_.back());
+      spares_.pop_back();
+      *entry = Entry{std::move(cb), true};
+    } else {
+      entry = std::make_unique<Entry>(Entry{std::move(cb), true});
+    }
+    entries_.push_back(std::move(entry));
+  }
+  // Makes room for `count` more entries ahead, so adding them in play allocates nothing (a bound
+  // member function or a callable within std::function's small buffer).
+  void Reserve(std::size_t count) {
+    entries_.reserve(entries_.size() + spares_.size() + count);
+    spares_.reserve(spares_.size() + count);
+    for (std::size_t i = 0; i < count; ++i) spares_.push_back(std::make_unique<Entry>(Entry{Callback<Args...>(), false}));
+  }
 
   // Removes the first entry equal to cb. Returns whether one was found.
   bool Remove(const Callback<Args...>& cb) {
@@ -107,6 +124,7 @@ class CallbackList {
   }
 
   std::vector<std::unique_ptr<Entry>> entries_;
+  std::vector<std::unique_ptr<Entry>> spares_;  // made by Reserve, taken by Add
   int dispatchDepth_ = 0;
   bool needsCompact_ = false;
 };

@@ -1,6 +1,7 @@
 #pragma once
 // Key-framed animation curve: cubic Hermite segments between keys sorted by time.
 
+#include <cstddef>
 #include <initializer_list>
 #include <vector>
 
@@ -44,6 +45,8 @@ class Curve {
   int MoveKey(int index, const CurveKey& key);
   // Out-of-range indices are ignored.
   void RemoveKey(int index);
+  // Room for `count` keys: a curve copied into this one then reuses its storage.
+  void Reserve(std::size_t count) { keys_.reserve(count); }
   // Number of keys.
   int Length() const { return static_cast<int>(keys_.size()); }
 

@@ -21,6 +21,8 @@ class UIButton final : public ComponentOf<UIButton> {
       : ComponentOf(other), onClick(other.onClick), interactable(other.interactable), listeners_(other.listeners_) {}
 
   void AddListener(Callback<> listener) { listeners_.Add(std::move(listener)); }
+  // Room for `count` more code listeners, made now rather than when they are added.
+  void ReserveListeners(std::size_t count) { listeners_.Reserve(count); }
   bool RemoveListener(const Callback<>& listener) { return listeners_.Remove(listener); }
   // Code listeners only; the editor's bindings in onClick stay.
   void RemoveAllListeners() { listeners_.RemoveAll(); }
