@@ -5,7 +5,9 @@
 
 namespace engine {
 namespace {
-const RegisterAsset<VideoClip> kVideoClipType{"VideoClip", [](auto& t) { t.Field("file", &VideoClip::file); }};
+const RegisterAsset<VideoClip> kVideoClipType{"VideoClip", [](auto& t) {
+      t.Field("file", &VideoClip::file);
+    }};
 }  // namespace
 
 std::string VideoClip::FilePath() const {

@@ -7,8 +7,9 @@
 namespace engine {
 namespace {
 
-const RegisterComponent<VideoScreen> kVideoScreenType{"VideoScreen",
-                                                      [](auto& t) { t.Field("player", &VideoScreen::player); }};
+const RegisterComponent<VideoScreen> kVideoScreenType{"VideoScreen", [](auto& t) {
+  t.Field("player", &VideoScreen::player);
+}};
 
 constexpr float kByte = 1.0f / 255.0f;
 
