@@ -17,7 +17,7 @@ const RegisterComponent<UIImage> kUIImageType{"UIImage", [](auto& t) {
   t.Field("type", &UIImage::type, "Simple, or Filled (shows fillAmount of itself)");
   t.Field("fillMethod", &UIImage::fillMethod, "Fill direction of a filled image: horizontal, vertical or radial");
   t.Field("fillOrigin", &UIImage::fillOrigin,
-      "Where the fill starts: horizontal 0 left, 1 right; vertical 0 bottom, 1 top; radial 0..3 bottom, right, top, left");
+      "Fill start: horizontal 0 left, 1 right; vertical 0 bottom, 1 top; radial 0 bottom, 1 right, 2 top, 3 left");
   t.Field("fillAmount", &UIImage::fillAmount, "Share shown of a filled image, 0..1 (kept as set, shown clamped)");
   t.Field("raycastTarget", &UIImage::raycastTarget, "Takes touches, so they do not reach what is below");
 }};
