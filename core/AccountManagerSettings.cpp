@@ -9,12 +9,12 @@ namespace {
 using Info = AccountManagerSettings::CurrecnyInfo;
 
 const engine::RegisterRecord<Info> kCurrecnyInfoType{"AccountManagerSettings.CurrecnyInfo", [](auto& t) {
-  t.Field("enumName", &Info::enumName, "The currency's key: the name the code looks the currency up by");
+  t.Field("enumName", &Info::enumName, "The currency's key: its balance is stored under \"AM_Currency_\" + this name");
   t.Field("currencyName", &Info::currencyName, "Display name of the currency");
   t.Field("currencyIcon", &Info::currencyIcon, "Not read by the account manager");
-  t.Field("currencydefaultAmount", &Info::currencydefaultAmount, "Balance a new account starts with");
+  t.Field("currencydefaultAmount", &Info::currencydefaultAmount, "Balance written on the first run (when none is stored)");
   t.Field("currencyAnimationDuration", &Info::currencyAnimationDuration,
-      "Seconds the shown balance takes to count to a new amount (clamped on load)");
+      "Seconds the balance takes to walk to a new amount (0.1..2, clamped on load)");
   t.Field("animationCurve", &Info::animationCurve,
       "Shapes the balance count-up over its duration (time 0..1 to progress 0..1)");
 }};

@@ -16,7 +16,7 @@ namespace {
 const engine::RegisterComponent<UniversalAdsController> kUniversalAdsControllerType{
     "UniversalAdsController", [](auto& t) {
       t.Field("showBannerAd", &UniversalAdsController::showBannerAd,
-          "Register the banner with the network watcher on the first frame");
+          "Live network only: register the banner with the network watcher 2 s after the first frame");
       t.Field("enableDebugAdNetwork", &UniversalAdsController::enableDebugAdNetwork,
           "Run the demo network (without it no ad is ever ready)");
       t.Field("durationForPrepearingRewardVideoAd", &UniversalAdsController::durationForPrepearingRewardVideoAd,

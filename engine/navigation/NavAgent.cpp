@@ -9,7 +9,7 @@ namespace {
 const RegisterComponent<NavAgent> kNavAgentType{"NavAgent", [](auto& t) {
   t.Field("speed", &NavAgent::speed, "Top speed, world units per second");
   t.Field("acceleration", &NavAgent::acceleration, "Acceleration and braking, units per second squared");
-  t.Field("radius", &NavAgent::radius, "The agent's radius, world units (kept apart from others by it)");
+  t.Field("radius", &NavAgent::radius, "The agent's radius, world units");
   t.Field("height", &NavAgent::height,
       "The agent's height, world units; a destination more than half of it above or below is not reached");
   t.Field("stoppingDistance", &NavAgent::stoppingDistance,

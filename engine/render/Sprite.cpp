@@ -11,8 +11,8 @@ namespace {
 const RegisterRecord<SpriteRect> kSpriteRectType{"SpriteRect", [](auto& t) {
   t.Field("x", &SpriteRect::x, "Left edge, pixels from the texture's left");
   t.Field("y", &SpriteRect::y, "Bottom edge, pixels from the texture's bottom");
-  t.Field("width", &SpriteRect::width, "Width in pixels (0 with height 0: the whole texture)");
-  t.Field("height", &SpriteRect::height, "Height in pixels (0 with width 0: the whole texture)");
+  t.Field("width", &SpriteRect::width, "Width in pixels (0 or less, or no height: the whole texture)");
+  t.Field("height", &SpriteRect::height, "Height in pixels (0 or less, or no width: the whole texture)");
 }};
 
 const RegisterAsset<Sprite> kSpriteType{"Sprite", [](auto& t) {
