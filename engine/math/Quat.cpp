@@ -37,25 +37,6 @@ Quat FromBasis(Vec3 xAxis, Vec3 yAxis, Vec3 zAxis) {
 
 }  // namespace
 
-Vec3 Quat::operator*(Vec3 v) const {
-  // v' = v + 2w(u x v) + 2u x (u x v), u the vector part.
-  const Vec3 u{x, y, z};
-  const Vec3 t = Vec3::Cross(u, v) * 2.0f;
-  return v + t * w + Vec3::Cross(u, t);
-}
-
-Quat Quat::Inverse() const {
-  const float n = Dot(*this, *this);
-  if (n < 1e-20f) return Identity();
-  return {-x / n, -y / n, -z / n, w / n};
-}
-
-Quat Quat::Normalized() const {
-  const float n = std::sqrt(Dot(*this, *this));
-  if (n < 1e-20f) return Identity();
-  return {x / n, y / n, z / n, w / n};
-}
-
 Vec3 Quat::EulerAngles() const {
   const Quat q = Normalized();
   const float m02 = 2.0f * (q.x * q.z + q.w * q.y);

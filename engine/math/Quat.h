@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cmath>
+
 #include "engine/math/Vec3.h"
 
 namespace engine {
@@ -26,11 +28,25 @@ struct Quat {
             w * o.z + z * o.w + x * o.y - y * o.x,
             w * o.w - x * o.x - y * o.y - z * o.z};
   }
-  Vec3 operator*(Vec3 v) const;
+  // Inline, as the other small operations here: transform chains call them per node and per part.
+  Vec3 operator*(Vec3 v) const {
+    // v' = v + 2w(u x v) + 2u x (u x v), u the vector part.
+    const Vec3 u{x, y, z};
+    const Vec3 t = Vec3::Cross(u, v) * 2.0f;
+    return v + t * w + Vec3::Cross(u, t);
+  }
 
   constexpr Quat Conjugate() const { return {-x, -y, -z, w}; }
-  Quat Inverse() const;
-  Quat Normalized() const;
+  Quat Inverse() const {
+    const float n = Dot(*this, *this);
+    if (n < 1e-20f) return Identity();
+    return {-x / n, -y / n, -z / n, w / n};
+  }
+  Quat Normalized() const {
+    const float n = std::sqrt(Dot(*this, *this));
+    if (n < 1e-20f) return Identity();
+    return {x / n, y / n, z / n, w / n};
+  }
   static constexpr float Dot(const Quat& a, const Quat& b) {
     return a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w;
   }
