@@ -27,6 +27,7 @@
 #include "engine/window/WindowSession.h"
 #include "engine/window/VirtualDisplay.h"
 #include "engine/window/WindowScript.h"
+#include "game/AimPointBehaviour.h"
 #include "game/Gameplay.h"
 #include "game/NPCMoveTowards.h"
 #include "game/UIManager.h"
@@ -100,10 +101,28 @@ TEST(window, Level1WithTheAutopilotShowsTheCrosshairAndAnEnemy) {
   const fs::path path = fs::path(BOXING_TEST_BINARY_DIR) / "window" / "level1.png";
   fs::create_directories(path.parent_path());
   fs::remove(path);
-  options.screenshotPath = path;
-  options.screenshotAfterSeconds = 6.0;
-  options.quitAfterSeconds = 6.5;
+  // The picture is taken once the autopilot's aim has rested on an enemy for a while (the crosshair
+  // shows it), however long the machine takes to get there.
+  int restingFrames = 0;
+  uint64_t askedAt = 0;
+  engine::test::WindowScript script;
+  script.WaitUntil("the crosshair rests on an enemy", [&](engine::WindowSession& s) {
+          std::vector<AimPointBehaviour*> aims;
+          s.GetEngine().FindComponents(aims);
+          const bool on = !aims.empty() && aims.front()->onTarget;
+          restingFrames = on ? restingFrames + 1 : 0;
+          return restingFrames >= 10;
+        }, kPatience)
+      .Do("take the picture", [&](engine::WindowSession& s) {
+        askedAt = s.Frames();
+        s.RequestScreenshot(path);
+      })
+      .WaitUntil("the picture is saved", [&](engine::WindowSession& s) {
+        return s.Frames() > askedAt && s.LastScreenshotPath() == path;
+      }, kPatience);
+  options.onFrame = script.Driver();
   ASSERT_EQ(engine::RunWindow(*level.engine, options), 0);
+  ASSERT_TRUE(script.Succeeded()) << script.Failure();
   std::cout << "screenshot: " << path.string() << "\n";
   int w = 0, h = 0, channels = 0;
   unsigned char* pixels = stbi_load(path.string().c_str(), &w, &h, &channels, 4);
