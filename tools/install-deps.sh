@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
   build-essential cmake ninja-build pkg-config git
-  clang-14
+  clang-14 libclang-rt-14-dev
   libsqlite3-dev
   nlohmann-json3-dev
   libbullet-dev
