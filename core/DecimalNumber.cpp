@@ -73,8 +73,17 @@ std::string DecimalNumber::ToFixed(int decimals, bool leadingZero) const {
 }
 
 std::string DecimalNumber::ToGeneral() const {
-  if (count_ == 0) return negative_ ? "-0" : "0";
   std::string out;
+  WriteGeneral(out);
+  return out;
+}
+
+void DecimalNumber::WriteGeneral(std::string& out) const {
+  out.clear();
+  if (count_ == 0) {
+    out += negative_ ? "-0" : "0";
+    return;
+  }
   if (negative_) out += '-';
   const int exponent = pointPos_ - 1;
   if (exponent >= -5 && exponent <= 14) {
@@ -89,7 +98,7 @@ std::string DecimalNumber::ToGeneral() const {
       out.append(static_cast<std::size_t>(-pointPos_), '0');
       for (long i = 0; i < count_; ++i) out += DigitAt(i);
     }
-    return out;
+    return;
   }
   out += digits_[0];
   if (count_ > 1) {
@@ -100,8 +109,9 @@ std::string DecimalNumber::ToGeneral() const {
   out += exponent < 0 ? '-' : '+';
   const int magnitude = std::abs(exponent);
   if (magnitude < 10) out += '0';
-  out += std::to_string(magnitude);
-  return out;
+  char digits[8];
+  const auto written = std::to_chars(digits, digits + sizeof digits, magnitude);
+  out.append(digits, written.ptr);
 }
 
 }  // namespace com::orvane::core

@@ -33,6 +33,9 @@ class DecimalNumber {
   // at least two exponent digits ("1E+15", "1.5E-06"). Trailing zeros are dropped; a negative zero
   // is written "-0".
   std::string ToGeneral() const;
+  // The same text written into `out`, which keeps its buffer (no allocation once it is large
+  // enough).
+  void WriteGeneral(std::string& out) const;
 
  private:
   // Value = 0.d0 d1 ... d(count-1) x 10^pointPos; no leading or trailing zero digits.

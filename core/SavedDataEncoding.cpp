@@ -59,10 +59,20 @@ class FieldReader {
 }  // namespace
 
 std::string SavedDataEncoding<double>::Encode(double value) {
-  if (std::isnan(value)) return "NaN";
-  if (std::isinf(value)) return value > 0 ? "Infinity" : "-Infinity";
-  if (std::fabs(value) > kLargestFifteenDigitDouble) value = std::copysign(kLargestFifteenDigitDouble, value);
-  return DecimalNumber::FromDouble(value).ToGeneral();
+  std::string out;
+  EncodeInto(value, out);
+  return out;
+}
+
+void SavedDataEncoding<double>::EncodeInto(double value, std::string& out) {
+  if (std::isnan(value)) {
+    out.assign("NaN");
+  } else if (std::isinf(value)) {
+    out.assign(value > 0 ? "Infinity" : "-Infinity");
+  } else {
+    if (std::fabs(value) > kLargestFifteenDigitDouble) value = std::copysign(kLargestFifteenDigitDouble, value);
+    DecimalNumber::FromDouble(value).WriteGeneral(out);
+  }
 }
 
 Result<double> SavedDataEncoding<double>::Decode(std::string_view stored) {

@@ -69,6 +69,8 @@ struct SavedDataEncoding<double> {
   using Stored = std::string;
   static Stored Absent() { return "0"; }
   static Stored Encode(double value);
+  // The same text written into `out`, reusing its buffer.
+  static void EncodeInto(double value, std::string& out);
   // Accepts exactly what Encode writes and any other plain or exponent form ("2.5e3"); no blanks,
   // no leading '+', no group separators. Out of the double range is a failure.
   static Result<double> Decode(std::string_view stored);

@@ -58,6 +58,7 @@ void GameManager::OnCreate() {
   if (!engine::single_instance::FirstWinsAndSurvives(Instance, *this)) return;
   if (gameSpeed == 0.0f) gameSpeed = 1.0f;
   m_CurrentGameSpeed = gameSpeed;
+  m_BalanceText.reserve(32);
 }
 
 void GameManager::OnFirstFrame() {
@@ -75,8 +76,9 @@ void GameManager::OnUpdate() {
 // Currency -------------------------------------------------------------------------------------
 
 core::Result<double> GameManager::GetInGameCurrency() const {
-  const std::string stored = Store().GetString(CurrencyKey(), Encoding::Absent());
-  core::Result<double> value = Encoding::Decode(stored);
+  // Read in place: the animated count reads it every step.
+  const std::string* text = Store().FindString(CurrencyKey());
+  core::Result<double> value = Encoding::Decode(text ? std::string_view(*text) : std::string_view("0"));
   if (value) return value;
   return core::Result<double>::Failure("in-game currency \"" + CurrencyKey() + "\" cannot be read: " + value.Error());
 }
@@ -96,9 +98,10 @@ core::Status GameManager::AddToStoredBalance(double amount, double* rounding) {
     engine::Log::Error("In-game currency not changed: the new balance is out of the number range");
     return core::Status::Failure("the new balance is out of the number range");
   }
-  const std::string text = Encoding::Encode(sum);
-  Store().SetString(CurrencyKey(), text);
-  if (rounding) *rounding = Encoding::Decode(text).ValueOr(sum) - sum;
+  // Written through a kept buffer, so a count that steps every frame does not allocate.
+  Encoding::EncodeInto(sum, m_BalanceText);
+  Store().SetString(CurrencyKey(), m_BalanceText);
+  if (rounding) *rounding = Encoding::Decode(m_BalanceText).ValueOr(sum) - sum;
   return core::Status::Success();
 }
 
@@ -152,21 +155,27 @@ void GameManager::ResetInGameCurrency() {
 void GameManager::RefreshCoinText() {
   engine::UILabel* label = coinText.Get();
   if (!label) return;
-  const std::string stored = Store().GetString(CurrencyKey(), Encoding::Absent());
+  const std::string* found = Store().FindString(CurrencyKey());
+  const std::string_view stored = found ? std::string_view(*found) : std::string_view("0");
+  // Most frames neither the balance nor the label changed: nothing to read or format.
+  if (m_LabelIsCurrent && stored == m_LabelBalanceText && label->text == m_LabelText) return;
+  m_LabelIsCurrent = false;
   const core::Result<double> balance = Encoding::Decode(stored);
   if (!balance) {
     // Once per unreadable text, not once per frame.
     if (!m_HasReportedUnreadable || stored != m_UnreadableTextReported) {
       engine::Log::Error("In-game currency label not refreshed: in-game currency \"" + CurrencyKey() +
                          "\" cannot be read: " + balance.Error());
-      m_UnreadableTextReported = stored;
+      m_UnreadableTextReported.assign(stored);
       m_HasReportedUnreadable = true;
     }
     return;
   }
   m_HasReportedUnreadable = false;
-  std::string text = core::MathFunction::GetCurrencyInFormat(balance.Value());
-  if (label->text != text) label->SetText(std::move(text));
+  m_LabelText = core::MathFunction::GetCurrencyInFormat(balance.Value());
+  if (label->text != m_LabelText) label->SetText(m_LabelText);
+  m_LabelBalanceText.assign(stored);
+  m_LabelIsCurrent = true;
 }
 
 // Game speed and pause -------------------------------------------------------------------------

@@ -114,6 +114,7 @@ class GameManager final : public engine::ComponentOf<GameManager> {
   std::string IS_FINANCIAL_BOOST_GIVEN = "IS_FINANCIAL_BOOST_GIVEN";
   std::string m_MultiLocationKey = "IN_GAME_CURRENCY_REFERENCE_";
   engine::CallbackList<> m_OnSpeedChangeEvent;
+  std::string m_BalanceText;  // the last balance text written
   bool m_IsCurrencyAnimationRunning = false;
 
   // The colours captured at the start of a fade.
@@ -124,6 +125,10 @@ class GameManager final : public engine::ComponentOf<GameManager> {
   // The label refresh reports an unreadable balance once, until the stored text changes.
   std::string m_UnreadableTextReported;
   bool m_HasReportedUnreadable = false;
+  // What the label was last set from, so that an unchanged balance costs a comparison.
+  std::string m_LabelBalanceText;
+  std::string m_LabelText;
+  bool m_LabelIsCurrent = false;
 };
 
 }  // namespace com::orvane::gameplay

@@ -1,6 +1,9 @@
 #include "engine/asset/JsonFile.h"
 
+#include <cstdio>
+#include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <vector>
 
@@ -16,9 +19,74 @@ bool ReadTextFile(const std::string& path, std::string& text) {
   return true;
 }
 
+std::string FileTooLarge(std::uintmax_t bytes, std::uintmax_t maxBytes, std::string_view what) {
+  char size[32];
+  std::snprintf(size, sizeof size, "%.1f", static_cast<double>(bytes) / (1 << 20));
+  return "is " + std::string(size) + " MiB, more than the " + std::to_string(maxBytes >> 20) + " MiB " +
+         std::string(what) + " may be";
+}
+
+bool ReadTextFileAtMost(const std::string& path, std::uintmax_t maxBytes, std::string_view what, std::string& text,
+                        std::string& error) {
+  auto tooLarge = [&](std::uintmax_t bytes) {
+    error = FileTooLarge(bytes, maxBytes, what);
+    return false;
+  };
+  std::error_code ec;
+  const auto status = std::filesystem::status(path, ec);
+  if (!std::filesystem::exists(status)) {
+    error = "no such file";
+    return false;
+  }
+  if (std::filesystem::is_regular_file(status)) {
+    const std::uintmax_t bytes = std::filesystem::file_size(path, ec);
+    if (!ec && bytes > maxBytes) return tooLarge(bytes);
+  }
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    error = "cannot be read";
+    return false;
+  }
+  // Read no more than one byte past the limit: a file may grow, or be a device without a size.
+  text.assign(static_cast<size_t>(maxBytes) + 1, '\0');
+  in.read(text.data(), static_cast<std::streamsize>(text.size()));
+  if (in.bad()) {
+    error = "cannot be read";
+    return false;
+  }
+  text.resize(static_cast<size_t>(in.gcount()));
+  if (text.size() > maxBytes) return tooLarge(text.size());
+  return true;
+}
+
 namespace {
 
 using nlohmann::json;
+
+// Where values first nest deeper than `limit`, as "line L, column C".
+std::string PlaceTooDeep(std::string_view text, int limit) {
+  int depth = 0;
+  int line = 1;
+  size_t lineStart = 0;
+  bool inString = false;
+  for (size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (inString) {
+      if (c == '\\') ++i;
+      else if (c == '"') inString = false;
+    } else if (c == '"') {
+      inString = true;
+    } else if (c == '{' || c == '[') {
+      if (++depth > limit) return "line " + std::to_string(line) + ", column " + std::to_string(i - lineStart + 1);
+    } else if (c == '}' || c == ']') {
+      --depth;
+    } else if (c == '\n') {
+      ++line;
+      lineStart = i + 1;
+    }
+  }
+  return "an unknown place";
+}
 
 // Builds the document from parser events, as the library's own builder does, and notices a key
 // given twice in one object (the library would silently keep the last).
@@ -53,6 +121,8 @@ class DocumentBuilder {
   }
 
   const std::string& Duplicate() const { return duplicate_; }
+  // Set when values nest deeper than kMaxJsonDepth: the outermost member they are in.
+  const std::optional<std::string>& TooDeepIn() const { return tooDeepIn_; }
   const std::string& Error() const { return error_; }
 
  private:
@@ -81,6 +151,10 @@ class DocumentBuilder {
     return true;
   }
   bool Begin(json&& v) {
+    if (open_.size() >= static_cast<size_t>(kMaxJsonDepth)) {
+      tooDeepIn_ = Outermost();
+      return false;  // stops the parser
+    }
     open_.push_back({Place(std::move(v))});
     return true;
   }
@@ -102,8 +176,23 @@ class DocumentBuilder {
     return path.empty() ? std::string() : " in " + path;
   }
 
+  // The first two steps of the open path, "objects[0]" or "templates.Enemy": enough to find the
+  // place in a file where the full path would be hundreds of steps long.
+  std::string Outermost() const {
+    std::string path;
+    for (size_t i = 0; i + 1 < open_.size() && i < 2; ++i) {
+      if (open_[i].value->is_array()) {
+        path += "[" + std::to_string(open_[i].value->size() - 1) + "]";
+      } else {
+        path += (path.empty() ? "" : ".") + *open_[i].key;
+      }
+    }
+    return path;
+  }
+
   json& root_;
   std::vector<OpenValue> open_;
+  std::optional<std::string> tooDeepIn_;
   std::string duplicate_;
   std::string error_;
 };
@@ -113,6 +202,13 @@ class DocumentBuilder {
 bool ParseJsonText(std::string_view text, nlohmann::json& out, std::string& error) {
   DocumentBuilder builder(out);
   const bool parsed = json::sax_parse(text.begin(), text.end(), &builder);
+  if (!parsed && builder.TooDeepIn()) {
+    const std::string& in = *builder.TooDeepIn();
+    error = "values nest more than " + std::to_string(kMaxJsonDepth) + " levels deep at " +
+            PlaceTooDeep(text, kMaxJsonDepth) + (in.empty() ? "" : " (in " + in + ")");
+    out = nullptr;
+    return false;
+  }
   if (!parsed) {
     const std::string& what = builder.Error();
     const auto at = what.find("at line ");

@@ -33,6 +33,7 @@ const RegisterComponent<Camera> kCameraType{"Camera", [](auto& t) {
   t.Field("orthographic", &Camera::orthographic);
   t.Field("orthographicSize", &Camera::orthographicSize);
   t.Field("depth", &Camera::depth);
+  t.Field("overlay", &Camera::overlay);
   t.Field("backgroundColor", &Camera::backgroundColor);
 }};
 
@@ -41,7 +42,7 @@ Camera* Camera::Main(const Engine& engine) {
   if (!list) return nullptr;
   Camera* first = nullptr;
   for (Camera* c : list->Cameras()) {
-    if (!c->IsActiveAndEnabled() || c->Object().IsDestroyPending()) continue;
+    if (c->overlay || !c->IsActiveAndEnabled() || c->Object().IsDestroyPending()) continue;
     if (c->Object().CompareTag(kMainCameraTag)) return c;
     if (!first) first = c;
   }

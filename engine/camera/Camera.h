@@ -27,10 +27,14 @@ class Camera final : public ComponentOf<Camera> {
   bool orthographic = false;
   float orthographicSize = 5.0f;  // half the view's height
   float depth = 0.0f;             // cameras draw in increasing depth
+  // An overlay camera draws only the sprites of its own node's subtree, over the main camera's
+  // picture (on-screen controls kept in the camera's local units); no other camera draws them, and
+  // it is never the main camera.
+  bool overlay = false;
   Color backgroundColor{0.19f, 0.30f, 0.47f, 1.0f};
 
-  // The first active camera tagged "MainCamera", else the first active camera (creation order);
-  // null when there is none.
+  // The first active camera tagged "MainCamera", else the first active camera (creation order),
+  // overlay cameras left out; null when there is none.
   static Camera* Main(const Engine& engine);
 
   // A size of its own (0 x 0 follows the screen again).

@@ -109,11 +109,15 @@ void FieldCodec<Color>::Read(Color& out, const nlohmann::json& v, LoadContext&) 
     out = {channel(1), channel(3), channel(5), s.size() == 9 ? channel(7) : 1.0f};
     return;
   }
-  if (v.is_array() && (v.size() == 3 || v.size() == 4)) {
+  if (v.is_array()) {
+    if (v.size() != 3 && v.size() != 4) detail::ThrowCount("a colour [r, g, b] or [r, g, b, a]", "3 or 4 numbers", v);
     float c[4] = {0, 0, 0, 1};
     for (size_t i = 0; i < v.size(); ++i) {
-      if (!v[i].is_number()) ThrowWrongKind("a colour", v);
-      c[i] = v[i].get<float>();
+      try {
+        c[i] = detail::ReadComponent(v[i]);
+      } catch (const LoadError& e) {
+        throw e.Within("[" + std::to_string(i) + "]");
+      }
     }
     out = {c[0], c[1], c[2], c[3]};
     return;
@@ -131,7 +135,9 @@ void FieldCodec<NodeRef>::Read(NodeRef& out, const nlohmann::json& v, LoadContex
 
 static CurveKey ReadCurveKey(const nlohmann::json& k, LoadContext& ctx) {
   CurveKey key;
-  if (k.is_array() && (k.size() == 2 || k.size() == 4)) {
+  if (k.is_array() && k.size() != 2 && k.size() != 4)
+    detail::ThrowCount("a key [time, value] or [time, value, inTangent, outTangent]", "2 or 4 numbers", k);
+  if (k.is_array()) {
     key.time = ReadNumber(k[0], ctx);
     key.value = ReadNumber(k[1], ctx);
     if (k.size() == 4) {

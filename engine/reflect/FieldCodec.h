@@ -128,23 +128,45 @@ struct FieldCodec<std::string> {
 };
 
 namespace detail {
+// One component of a vector, a rotation or a colour: a number that fits a float, as a float field
+// must (no named infinities: a component is never meant to be infinite).
+inline float ReadComponent(const nlohmann::json& v) {
+  if (!v.is_number()) ThrowWrongKind("a number", v);
+  const double d = v.get<double>();
+  if (std::fabs(d) > static_cast<double>(std::numeric_limits<float>::max()))
+    throw LoadError(v.dump() + " is out of range for a float");
+  return static_cast<float>(d);
+}
+
+// "expected a 3-vector: 3 numbers, got a list of 2".
+[[noreturn]] inline void ThrowCount(const char* what, const std::string& wanted, const nlohmann::json& list) {
+  throw LoadError(std::string("expected ") + what + ": " + wanted + ", got a list of " + std::to_string(list.size()));
+}
+
 // [x, y, ...] or {"x": ..., "y": ...}.
 template <size_t N>
 std::array<float, N> ReadFloats(const nlohmann::json& v, const char* const (&names)[N], const char* what) {
   std::array<float, N> out{};
   if (v.is_array()) {
-    if (v.size() != N) ThrowWrongKind(what, v);
+    if (v.size() != N) ThrowCount(what, std::to_string(N) + " numbers", v);
     for (size_t i = 0; i < N; ++i) {
-      if (!v[i].is_number()) ThrowWrongKind(what, v);
-      out[i] = v[i].get<float>();
+      try {
+        out[i] = ReadComponent(v[i]);
+      } catch (const LoadError& e) {
+        throw e.Within("[" + std::to_string(i) + "]");
+      }
     }
     return out;
   }
   if (v.is_object()) {
     for (size_t i = 0; i < N; ++i) {
       auto it = v.find(names[i]);
-      if (it == v.end() || !it->is_number()) ThrowWrongKind(what, v);
-      out[i] = it->template get<float>();
+      if (it == v.end()) throw LoadError(std::string(what) + " needs \"" + names[i] + "\"");
+      try {
+        out[i] = ReadComponent(*it);
+      } catch (const LoadError& e) {
+        throw e.Within(std::string(".") + names[i]);
+      }
     }
     if (v.size() != N) throw LoadError(std::string("unexpected member in ") + what);
     return out;
@@ -165,10 +187,18 @@ struct FieldCodec<Vec2> {
 
 template <>
 struct FieldCodec<Vec2Int> {
-  static void Read(Vec2Int& out, const nlohmann::json& v, LoadContext&) {
-    if (!v.is_array() || v.size() != 2 || !v[0].is_number_integer() || !v[1].is_number_integer())
-      ThrowWrongKind("an integer pair", v);
-    out = {v[0].get<int>(), v[1].get<int>()};
+  static void Read(Vec2Int& out, const nlohmann::json& v, LoadContext& ctx) {
+    if (!v.is_array()) ThrowWrongKind("an integer pair", v);
+    if (v.size() != 2) detail::ThrowCount("an integer pair", "2 integers", v);
+    int xy[2] = {0, 0};
+    for (size_t i = 0; i < 2; ++i) {
+      try {
+        FieldCodec<int>::Read(xy[i], v[i], ctx);
+      } catch (const LoadError& e) {
+        throw e.Within("[" + std::to_string(i) + "]");
+      }
+    }
+    out = {xy[0], xy[1]};
   }
   static nlohmann::json Write(Vec2Int v) { return nlohmann::json::array({v.x, v.y}); }
 };

@@ -20,6 +20,8 @@ std::string Escape(const std::string& key) {
 
 }  // namespace
 
+std::string JsonPointerStep(const std::string& key) { return Escape(key); }
+
 class JsonScanner {
  public:
   JsonScanner(std::string_view text, JsonPositions& out) : text_(text), out_(out) {}

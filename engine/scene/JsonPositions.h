@@ -30,6 +30,9 @@ class JsonPositions {
   friend class JsonScanner;
 };
 
+// A member name as one step of a JSON pointer ("a/b" -> "a~1b").
+std::string JsonPointerStep(const std::string& key);
+
 // The JSON pointer of `node` inside `root` (found by address); nullopt when it is not inside.
 std::optional<std::string> PointerOf(const nlohmann::json& root, const nlohmann::json* node);
 

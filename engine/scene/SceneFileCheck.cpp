@@ -5,9 +5,11 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <optional>
 
 #include "engine/asset/AssetDatabase.h"
 #include "engine/asset/JsonFile.h"
+#include "engine/reflect/TypeRegistry.h"
 #include "engine/scene/SceneFileReader.h"
 
 namespace engine {
@@ -80,8 +82,12 @@ class Checker {
     std::string text;
     nlohmann::json doc;
     std::string error;
-    if (!ReadTextFile(name, text)) {
-      Print({name, {}, {}, "cannot be read"});
+    // Which kind a file is shows only once it is parsed: one in a scenes folder is taken for a scene
+    // before, any other may be as large as a data asset until it is known to be a scene.
+    const bool inScenes = file.parent_path().filename() == "scenes";
+    if (!ReadTextFileAtMost(name, inScenes ? kMaxSceneFileBytes : kMaxDataAssetFileBytes,
+                            inScenes ? "a scene file" : "a data asset file", text, error)) {
+      Print({name, {}, {}, error});
       return;
     }
     if (!ParseJsonText(text, doc, error)) {
@@ -91,6 +97,10 @@ class Checker {
     AssetDatabase& assets = AssetsFor(file);
     if (doc.is_object() && doc.contains("type") && !doc.contains("objects")) {
       CheckAsset(file, assets);
+      return;
+    }
+    if (text.size() > kMaxSceneFileBytes) {
+      Print({name, {}, {}, FileTooLarge(text.size(), kMaxSceneFileBytes, "a scene file")});
       return;
     }
     SceneErrorSink sink(name);
@@ -118,6 +128,39 @@ class Checker {
   int errors_ = 0;
 };
 
+// The value a check's error is about, for its line and column: the member or component field of the
+// object it names, else the object itself; null when the object is not found.
+const nlohmann::json* ValueOf(const SceneDescription& scene, const SceneFileError& e) {
+  const SceneObjectDesc* o = scene.FindByPath(e.object);
+  if (!o) return nullptr;
+  const std::string name = e.field.substr(0, e.field.find_first_of(".["));
+  const size_t dot = e.field.find('.');
+  if (dot != std::string::npos && dot == name.size()) {
+    const std::string member = e.field.substr(dot + 1, e.field.find_first_of(".[", dot + 1) - dot - 1);
+    for (const SceneComponentDesc& c : o->components) {
+      if (!c.type || c.type->name != name || !c.fields) continue;
+      auto it = c.fields->find(member);
+      return it != c.fields->end() ? &*it : c.fields;
+    }
+  } else if (o->node && !name.empty()) {
+    if (auto it = o->node->find(name); it != o->node->end()) return &*it;
+  }
+  return o->node;
+}
+
+// Checks report by object path and field; the position is found from them.
+void PlaceCheckErrors(const SceneDescription& scene, SceneErrorSink& errors, size_t from) {
+  for (size_t i = from; i < errors.Errors().size(); ++i) {
+    const SceneFileError& e = errors.Errors()[i];
+    if (e.at.line > 0) continue;
+    std::optional<std::string> pointer = PointerOf(scene.document, ValueOf(scene, e));
+    // An object of a template tree: the placement that put it there.
+    if (const SceneObjectDesc* o = scene.FindByPath(e.object); !pointer && o && o->site)
+      pointer = PointerOf(scene.document, o->site);
+    if (pointer) errors.Place(i, *pointer);
+  }
+}
+
 }  // namespace
 
 int AddSceneCheck(SceneCheck check) {
@@ -133,6 +176,7 @@ void RemoveSceneCheck(int id) {
 
 void RunSceneChecks(const SceneDescription& scene, SceneErrorSink& errors) {
   const auto checks = Registry().checks;
+  const size_t before = errors.Errors().size();
   for (const auto& [id, check] : checks) {
     try {
       check(scene, errors);
@@ -140,6 +184,7 @@ void RunSceneChecks(const SceneDescription& scene, SceneErrorSink& errors) {
       errors.Report({}, {}, std::string("a scene check failed: ") + e.what());
     }
   }
+  PlaceCheckErrors(scene, errors, before);
 }
 
 int CheckSceneFiles(const std::vector<std::string>& paths, std::ostream& out) {

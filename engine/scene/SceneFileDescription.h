@@ -36,6 +36,11 @@ struct SceneObjectDesc {
   std::string id;            // unique in its scope: the file, or one placement of a template
   std::string path;          // for messages: names from the root ("Player/Camera")
   std::string fromTemplate;  // the template the object was placed from, if any
+  std::string placement;     // the id of the placement it came from, if that has one
+  // What the object was read from: its node in the document, or in a template tree as expanded;
+  // and the placement it came from as written (null for an object written plainly).
+  const nlohmann::json* node = nullptr;
+  const nlohmann::json* site = nullptr;
   std::string name;
   std::string tag = "Untagged";
   int layer = 0;
@@ -59,7 +64,7 @@ struct SceneObjectReference {
 struct SceneDescription {
   std::string file;
   nlohmann::json document;                          // the file as parsed
-  std::deque<nlohmann::json> placements;            // template trees with their overrides applied
+  std::deque<nlohmann::json> placements;            // template trees as placed, overrides applied
   std::vector<std::pair<int, std::string>> layers;  // names the file gives to layers
   std::deque<SceneObjectDesc> objects;              // in creation order, parents before children
   std::vector<SceneObjectReference> objectReferences;

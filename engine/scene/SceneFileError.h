@@ -35,6 +35,10 @@ class SceneErrorSink {
     Report(std::move(object), std::move(field), std::move(message));
     if (auto p = positions_.At(pointer)) errors_.back().at = *p;
   }
+  // Places an error reported without a position at the value with this pointer, when it is known.
+  void Place(size_t error, const std::string& pointer) {
+    if (auto p = positions_.At(pointer); p && error < errors_.size()) errors_[error].at = *p;
+  }
   void SetPositions(JsonPositions positions) { positions_ = std::move(positions); }
   const JsonPositions& Positions() const { return positions_; }
   const std::string& File() const { return file_; }

@@ -1,10 +1,10 @@
 #include "engine/scene/SceneFileReader.h"
 
 #include <exception>
-#include <filesystem>
 #include <map>
 #include <optional>
 #include <set>
+#include <unordered_map>
 
 #include "engine/asset/AssetDatabase.h"
 #include "engine/asset/JsonFile.h"
@@ -24,6 +24,38 @@ constexpr std::string_view kObjectKeys[] = {"id",       "name",  "tag",        "
 constexpr std::string_view kPlacementKeys[] = {"id",    "template", "overrides", "name",       "tag",     "layer",
                                                "active", "position", "rotation", "scale", "components", "children"};
 constexpr std::string_view kComponentKeys[] = {"type", "id", "enabled", "fields"};
+
+// The deepest objects may nest: each level of children is a level of recursion here and in the
+// engine's object tree, and this bound keeps it within any thread's stack, sanitizers included.
+constexpr int kMaxObjectDepth = 128;
+
+// The most values the template trees of one file may expand to, all placements together. Each
+// placement copies its template's tree, so a few lines can ask for a tree per link of a long chain
+// or twice as many trees at every level; a level with hundreds of placed enemies stays far below.
+constexpr size_t kMaxExpandedValues = 1'000'000;
+
+size_t CountValues(const json& tree) {
+  size_t count = 0;
+  std::vector<const json*> open = {&tree};
+  while (!open.empty()) {
+    const json& v = *open.back();
+    open.pop_back();
+    ++count;
+    if (v.is_structured()) {
+      for (const json& item : v) open.push_back(&item);
+    }
+  }
+  return count;
+}
+
+// A path of hundreds of names, shortened for a message: "Arena/Tower/.../Roof".
+std::string ShortPath(const std::string& path) {
+  const size_t first = path.find('/');
+  const size_t second = first == std::string::npos ? first : path.find('/', first + 1);
+  const size_t last = path.rfind('/');
+  if (second == std::string::npos || last <= second) return path;
+  return path.substr(0, second) + "/..." + path.substr(last);
+}
 
 template <size_t N>
 bool OneOf(std::string_view key, const std::string_view (&keys)[N]) {
@@ -67,11 +99,16 @@ class Reader {
 
   std::string Label(const SceneObjectDesc& o) const {
     if (o.fromTemplate.empty() || o.path.starts_with('@')) return o.path;
-    return o.path + " (template " + o.fromTemplate + ")";
+    return o.path + " (template " + o.fromTemplate + (o.placement.empty() ? "" : ", placement \"" + o.placement + "\"") +
+           ")";
   }
   void Report(int object, std::string field, std::string message) {
     sink_.Report(Label(out_.objects[static_cast<size_t>(object)]), std::move(field), std::move(message));
   }
+  // An error about `at`, placed at its line and column when it is a value of the document (not of a
+  // template tree as expanded).
+  void Put(const json* at, std::string object, std::string field, std::string message);
+  std::optional<std::string> PointerTo(const json* value);
   // An error at a value of the document; `inside` (".hi", "[0].lo") names a value within it.
   void ReportAt(const json& value, const std::string& inside, int object, std::string field, std::string message);
 
@@ -79,9 +116,9 @@ class Reader {
   int AddObject(const json& node, int parent, int scope, const std::string& parentPath,
                 const std::string& fromTemplate, const std::string& rootPath);
   int AddPlain(const json& node, int parent, int scope, const std::string& parentPath, const std::string& fromTemplate,
-               const std::string& rootPath);
+               const std::string& rootPath, int depth);
   void ReadComponents(int object, const json& list);
-  void AddId(int scope, const std::string& id, int object, const std::string& label);
+  void AddId(int scope, const json& id, int object, const std::string& label);
   int Dormant(const std::string& name);
   void ReadFields(int object, int component);
   void ReadPendingFields();
@@ -94,7 +131,14 @@ class Reader {
   SceneErrorSink& sink_;
   TemplateLibrary templates_;
   std::vector<Scope> scopes_;
-  std::vector<std::string> placing_;  // templates being placed, outermost first
+  std::set<std::string, std::less<>> placing_;  // templates being placed
+  std::vector<int> depths_;                     // of each object: 1 for a root
+  std::string placement_;                       // the id of the placement being read, if it has one
+  const json* site_ = nullptr;                  // that placement as written
+  std::unordered_map<const json*, std::string> pointers_;  // of the document's values, made at the first error
+  bool tooDeep_ = false;
+  size_t expanded_ = 0;  // values of the template trees expanded so far
+  bool tooLarge_ = false;
   std::map<std::string, int, std::less<>> dormant_;
   std::set<std::string, std::less<>> used_;
   bool checkingUnused_ = false;
@@ -178,22 +222,22 @@ class Reader::FieldContext final : public LoadContext {
 void Reader::Read() {
   const json& doc = out_.document;
   if (!doc.is_object()) {
-    sink_.Report({}, {}, "expected an object {\"objects\": [...]}, found " + JsonKindName(doc));
+    Put(&doc, {}, {}, "expected an object {\"objects\": [...]}, found " + JsonKindName(doc));
     return;
   }
   for (auto it = doc.begin(); it != doc.end(); ++it) {
-    if (!OneOf(it.key(), kFileKeys)) sink_.Report({}, {}, "unknown key \"" + it.key() + "\" (layers, templates, objects)");
+    if (!OneOf(it.key(), kFileKeys)) Put(&it.value(), {}, {}, "unknown key \"" + it.key() + "\" (layers, templates, objects)");
   }
   if (auto it = doc.find("layers"); it != doc.end()) ReadLayers(*it);
   if (auto it = doc.find("templates"); it != doc.end()) templates_.Read(*it, sink_);
   scopes_.push_back({});
   if (auto it = doc.find("objects"); it != doc.end()) {
     if (!it->is_array()) {
-      sink_.Report({}, "objects", "expected a list of objects, found " + JsonKindName(*it));
+      Put(&*it, {}, "objects", "expected a list of objects, found " + JsonKindName(*it));
     } else {
       for (size_t i = 0; i < it->size(); ++i) {
         if (!(*it)[i].is_object()) {
-          sink_.Report({}, "objects[" + std::to_string(i) + "]", "expected an object, found " + JsonKindName((*it)[i]));
+          Put(&(*it)[i], {}, "objects[" + std::to_string(i) + "]", "expected an object, found " + JsonKindName((*it)[i]));
           continue;
         }
         AddObject((*it)[i], -1, 0, {}, {}, {});
@@ -201,22 +245,49 @@ void Reader::Read() {
     }
   }
   ReadPendingFields();
-  // Templates nothing places are read too, so their mistakes show before anyone uses them.
+  // Templates nothing places are read too, so their mistakes show before anyone uses them. Those no
+  // other template places go first: each reads the ones it places, so a chain of templates is read
+  // once from its top rather than again from every link.
   checkingUnused_ = true;
+  std::set<std::string, std::less<>> covered;
+  std::vector<std::string> open(used_.begin(), used_.end());
+  auto cover = [&] {
+    while (!open.empty()) {
+      const std::string name = std::move(open.back());
+      open.pop_back();
+      for (std::string& placed : templates_.Placed(name)) {
+        if (covered.insert(placed).second) open.push_back(std::move(placed));
+      }
+    }
+  };
+  cover();
+  std::set<std::string, std::less<>> placedByTemplates;
   for (const std::string& name : templates_.Names()) {
-    if (used_.count(name)) continue;
+    for (std::string& placed : templates_.Placed(name)) placedByTemplates.insert(std::move(placed));
+  }
+  std::vector<std::string> order;
+  for (bool placed : {false, true}) {
+    for (const std::string& name : templates_.Names()) {
+      if (placedByTemplates.count(name) == (placed ? 1u : 0u)) order.push_back(name);
+    }
+  }
+  for (const std::string& name : order) {
+    if (used_.count(name) || covered.count(name)) continue;
     try {
       Dormant(name);
     } catch (const LoadError& e) {
       sink_.Report("@" + name, {}, e.what());
     }
     ReadPendingFields();
+    covered.insert(name);
+    open.push_back(name);
+    cover();
   }
 }
 
 void Reader::ReadLayers(const json& layers) {
   if (!layers.is_object()) {
-    sink_.Report({}, "layers", "expected an object of index -> name, found " + JsonKindName(layers));
+    Put(&layers, {}, "layers", "expected an object of index -> name, found " + JsonKindName(layers));
     return;
   }
   for (auto it = layers.begin(); it != layers.end(); ++it) {
@@ -224,11 +295,11 @@ void Reader::ReadLayers(const json& layers) {
     const bool digits = !key.empty() && key.size() <= 2 && key.find_first_not_of("0123456789") == std::string::npos;
     const int index = digits ? std::stoi(key) : -1;
     if (index < 0 || index >= LayerTable::kCount) {
-      sink_.Report({}, "layers." + key, "a layer index is 0 to " + std::to_string(LayerTable::kCount - 1));
+      Put(&it.value(), {}, "layers." + key, "a layer index is 0 to " + std::to_string(LayerTable::kCount - 1));
       continue;
     }
     if (!it->is_string() || it->get_ref<const std::string&>().empty()) {
-      sink_.Report({}, "layers." + key, "expected a layer name, found " + JsonKindName(*it));
+      Put(&it.value(), {}, "layers." + key, "expected a layer name, found " + JsonKindName(*it));
       continue;
     }
     // One name per layer and one layer per name: "08" beside "8", or a name given twice, would leave
@@ -237,10 +308,10 @@ void Reader::ReadLayers(const json& layers) {
     bool twice = false;
     for (const auto& [otherIndex, otherName] : out_.layers) {
       if (otherIndex == index) {
-        sink_.Report({}, "layers." + key, "layer " + std::to_string(index) + " is named twice");
+        Put(&it.value(), {}, "layers." + key, "layer " + std::to_string(index) + " is named twice");
       } else if (otherName == name) {
-        sink_.Report({}, "layers." + key,
-                     "the layer name \"" + name + "\" is used twice (also by layer " + std::to_string(otherIndex) + ")");
+        Put(&it.value(), {}, "layers." + key,
+            "the layer name \"" + name + "\" is used twice (also by layer " + std::to_string(otherIndex) + ")");
       } else {
         continue;
       }
@@ -269,59 +340,121 @@ int Reader::ResolveLayer(const json& v) const {
   ThrowWrongKind("a layer index or name", v);
 }
 
-void Reader::AddId(int scope, const std::string& id, int object, const std::string& label) {
+void Reader::AddId(int scope, const json& idValue, int object, const std::string& label) {
+  const std::string& id = idValue.get_ref<const std::string&>();
   auto& ids = scopes_[static_cast<size_t>(scope)].objects;
   auto [it, added] = ids.emplace(id, object);
   if (!added) {
-    sink_.Report(label, "id", "the id \"" + id + "\" is used twice (also by " +
+    Put(&idValue, label, "id", "the id \"" + id + "\" is used twice (also by " +
                                   out_.objects[static_cast<size_t>(it->second)].path + ")");
   }
 }
 
 int Reader::AddObject(const json& node, int parent, int scope, const std::string& parentPath,
                       const std::string& fromTemplate, const std::string& rootPath) {
-  auto placed = node.find("template");
-  if (placed == node.end()) return AddPlain(node, parent, scope, parentPath, fromTemplate, rootPath);
-  std::string siteName = "?";
-  if (auto n = node.find("name"); n != node.end() && n->is_string()) {
-    siteName = n->get<std::string>();
-  } else if (placed->is_string()) {
-    siteName = placed->get<std::string>();
-  }
-  const std::string label = !rootPath.empty() ? rootPath : parentPath.empty() ? siteName : parentPath + "/" + siteName;
-  if (!placed->is_string()) {
-    sink_.Report(label, "template", "expected a template name, found " + JsonKindName(*placed));
+  const int depth = parent < 0 ? 1 : depths_[static_cast<size_t>(parent)] + 1;
+  if (depth > kMaxObjectDepth) {
+    // Reported once: every deeper branch has the same fault.
+    if (!tooDeep_) {
+      tooDeep_ = true;
+      const SceneObjectDesc& p = out_.objects[static_cast<size_t>(parent)];
+      Put(&node, ShortPath(p.path) + (p.fromTemplate.empty() ? "" : " (template " + p.fromTemplate + ")"),
+          "children", "objects nest more than " + std::to_string(kMaxObjectDepth) + " levels deep");
+    }
     return -1;
   }
-  const std::string name = placed->get<std::string>();
-  if (!templates_.Contains(name)) {
-    sink_.Report(label, "template", "no template is named \"" + name + "\"");
-    return -1;
+  // A template whose root places another template makes one object however long the chain is:
+  // the chain is followed in a loop, each link's tree expanded from the one before.
+  struct Link {
+    const json* site;
+    int scope;
+    std::string label;
+    std::string name;
+  };
+  std::vector<Link> links;
+  const json* site = &node;
+  int siteScope = scope;
+  std::string from = fromTemplate;
+  bool refused = false;
+  for (auto placed = site->find("template"); placed != site->end(); placed = site->find("template")) {
+    if (tooLarge_) {
+      refused = true;
+      break;
+    }
+    std::string siteName = "?";
+    if (auto n = site->find("name"); n != site->end() && n->is_string()) {
+      siteName = n->get<std::string>();
+    } else if (placed->is_string()) {
+      siteName = placed->get<std::string>();
+    }
+    const std::string label = !rootPath.empty() ? rootPath : parentPath.empty() ? siteName : parentPath + "/" + siteName;
+    if (!placed->is_string()) {
+      Put(&*placed, label, "template", "expected a template name, found " + JsonKindName(*placed));
+      refused = true;
+      break;
+    }
+    const std::string name = placed->get<std::string>();
+    if (!templates_.Contains(name)) {
+      Put(&*placed, label, "template", "no template is named \"" + name + "\"");
+      refused = true;
+      break;
+    }
+    if (placing_.count(name)) {
+      Put(&*placed, label, "template", "template \"" + name + "\" places itself");
+      refused = true;
+      break;
+    }
+    for (auto it = site->begin(); it != site->end(); ++it) {
+      if (!OneOf(it.key(), kPlacementKeys)) Put(&it.value(), label, it.key(), "unknown key");
+    }
+    used_.insert(name);
+    placing_.insert(name);
+    links.push_back({site, siteScope, label, name});
+    std::string where = label;
+    if (auto id = site->find("id"); id != site->end() && id->is_string()) where += " (placement \"" + id->get<std::string>() + "\")";
+    const PlacementReport report = [&](const json* at, const std::string& field, const std::string& message) {
+      Put(at, where, field, message);
+    };
+    // Kept with the description: the components' fields point into it.
+    site = &out_.placements.emplace_back(templates_.Expand(name, *site, report));
+    expanded_ += CountValues(*site);
+    if (expanded_ > kMaxExpandedValues) {
+      // Reported once; every placement after it is refused without a word.
+      if (!tooLarge_) {
+        tooLarge_ = true;
+        Put(links.back().site, ShortPath(label), "template",
+            "the templates of this file expand to more than " + std::to_string(kMaxExpandedValues) +
+                " values (each placement copies its template's tree)");
+      }
+      refused = true;
+      break;
+    }
+    scopes_.push_back({siteScope});
+    siteScope = static_cast<int>(scopes_.size()) - 1;
+    from = name;
   }
-  for (const std::string& open : placing_) {
-    if (open == name) {
-      sink_.Report(label, "template", "template \"" + name + "\" places itself");
-      return -1;
+  // Objects of a placement name it in their errors: the outermost placement with an id.
+  const std::string outerPlacement = placement_;
+  const json* outerSite = site_;
+  for (const Link& link : links) {
+    if (auto id = link.site->find("id"); id != link.site->end() && id->is_string()) {
+      placement_ = id->get<std::string>();
+      break;
     }
   }
-  for (auto it = node.begin(); it != node.end(); ++it) {
-    if (!OneOf(it.key(), kPlacementKeys)) sink_.Report(label, it.key(), "unknown key");
-  }
-  used_.insert(name);
-  // Kept with the description: the components' fields point into it.
-  const json& tree = out_.placements.emplace_back(templates_.Expand(name, node, sink_, label));
-  scopes_.push_back({scope});
-  const int instanceScope = static_cast<int>(scopes_.size()) - 1;
-  placing_.push_back(name);
-  // A template may itself be a placement of another template.
-  const int index = AddObject(tree, parent, instanceScope, parentPath, name, rootPath);
-  placing_.pop_back();
-  if (index >= 0) {
-    if (auto id = node.find("id"); id != node.end()) {
+  if (!links.empty()) site_ = links.front().site;
+  const int index = refused ? -1 : AddPlain(*site, parent, siteScope, parentPath, from, rootPath, depth);
+  placement_ = outerPlacement;
+  site_ = outerSite;
+  for (const Link& link : links) placing_.erase(link.name);
+  if (index < 0) return index;
+  // Each placement's id names the object in the scope around it, the innermost first.
+  for (auto link = links.rbegin(); link != links.rend(); ++link) {
+    if (auto id = link->site->find("id"); id != link->site->end()) {
       if (id->is_string()) {
-        AddId(scope, id->get<std::string>(), index, label);
+        AddId(link->scope, *id, index, link->label);
       } else {
-        sink_.Report(label, "id", "expected a string, found " + JsonKindName(*id));
+        Put(&*id, link->label, "id", "expected a string, found " + JsonKindName(*id));
       }
     }
   }
@@ -329,12 +462,17 @@ int Reader::AddObject(const json& node, int parent, int scope, const std::string
 }
 
 int Reader::AddPlain(const json& node, int parent, int scope, const std::string& parentPath,
-                     const std::string& fromTemplate, const std::string& rootPath) {
+                     const std::string& fromTemplate, const std::string& rootPath, int depth) {
   SceneObjectDesc d;
   d.parent = parent;
   d.scope = scope;
   d.fromTemplate = fromTemplate;
   d.checkOnly = checkingUnused_;
+  d.node = &node;
+  if (!fromTemplate.empty()) {
+    d.placement = placement_;
+    d.site = site_;
+  }
   std::string id;
   if (auto it = node.find("id"); it != node.end()) {
     if (it->is_string()) id = it->get<std::string>();
@@ -344,6 +482,7 @@ int Reader::AddPlain(const json& node, int parent, int scope, const std::string&
   if (auto it = node.find("name"); it != node.end() && it->is_string()) d.name = it->get<std::string>();
   d.path = !rootPath.empty() ? rootPath : parentPath.empty() ? d.name : parentPath + "/" + d.name;
   out_.objects.push_back(std::move(d));
+  depths_.push_back(depth);
   const int index = static_cast<int>(out_.objects.size()) - 1;
   SceneObjectDesc& o = out_.objects.back();
   const std::string label = Label(o);
@@ -377,17 +516,17 @@ int Reader::AddPlain(const json& node, int parent, int scope, const std::string&
         throw LoadError("unknown key");
       }
     } catch (const LoadError& e) {
-      sink_.Report(label, key + e.Field(), e.Message());
+      ReportAt(v, e.Field(), index, key + e.Field(), e.Message());
     }
   }
-  if (!id.empty()) AddId(scope, id, index, label);
+  if (!id.empty()) AddId(scope, *node.find("id"), index, label);
   if (auto it = node.find("components"); it != node.end() && it->is_array()) ReadComponents(index, *it);
   if (auto it = node.find("children"); it != node.end() && it->is_array()) {
     const std::string path = o.path;
     for (size_t i = 0; i < it->size(); ++i) {
       const json& child = (*it)[i];
       if (!child.is_object()) {
-        sink_.Report(label, "children[" + std::to_string(i) + "]", "expected an object, found " + JsonKindName(child));
+        Put(&child, label, "children[" + std::to_string(i) + "]", "expected an object, found " + JsonKindName(child));
         continue;
       }
       AddObject(child, index, scope, path, fromTemplate, {});
@@ -404,47 +543,47 @@ void Reader::ReadComponents(int object, const json& list) {
     const json& entry = list[i];
     const std::string at = "components[" + std::to_string(i) + "]";
     if (!entry.is_object()) {
-      sink_.Report(label, at, "expected an object {\"type\": ..., \"fields\": {...}}, found " + JsonKindName(entry));
+      Put(&entry, label, at, "expected an object {\"type\": ..., \"fields\": {...}}, found " + JsonKindName(entry));
       continue;
     }
     for (auto it = entry.begin(); it != entry.end(); ++it) {
       if (!OneOf(it.key(), kComponentKeys)) {
-        sink_.Report(label, at, "unknown key \"" + it.key() + "\" (type, id, enabled, fields)");
+        Put(&it.value(), label, at, "unknown key \"" + it.key() + "\" (type, id, enabled, fields)");
       }
     }
     SceneComponentDesc c;
     auto type = entry.find("type");
     if (type == entry.end() || !type->is_string()) {
-      sink_.Report(label, at, "needs \"type\", the name of a component type");
+      Put(type == entry.end() ? &entry : &*type, label, at, "needs \"type\", the name of a component type");
     } else {
       const std::string& name = type->get_ref<const std::string&>();
       const TypeInfo* info = TypeRegistry::Instance().Find(name);
       if (!info || info->kind != TypeKind::Component || !info->makeComponent) {
-        sink_.Report(label, at, "unknown component type \"" + name + "\"" + DidYouMeanType(name, TypeKind::Component));
+        Put(&*type, label, at, "unknown component type \"" + name + "\"" + DidYouMeanType(name, TypeKind::Component));
       } else {
         c.type = info;
       }
     }
     if (auto id = entry.find("id"); id != entry.end()) {
       if (!id->is_string()) {
-        sink_.Report(label, at + ".id", "expected a string, found " + JsonKindName(*id));
+        Put(&*id, label, at + ".id", "expected a string, found " + JsonKindName(*id));
       } else {
         c.id = id->get<std::string>();
         for (const SceneComponentDesc& other : o.components) {
-          if (other.id == c.id) sink_.Report(label, at + ".id", "the component id \"" + c.id + "\" is used twice");
+          if (other.id == c.id) Put(&*id, label, at + ".id", "the component id \"" + c.id + "\" is used twice");
         }
       }
     }
     if (auto enabled = entry.find("enabled"); enabled != entry.end()) {
       if (!enabled->is_boolean()) {
-        sink_.Report(label, at + ".enabled", "expected a bool, found " + JsonKindName(*enabled));
+        Put(&*enabled, label, at + ".enabled", "expected a bool, found " + JsonKindName(*enabled));
       } else {
         c.enabled = enabled->get<bool>();
       }
     }
     if (auto fields = entry.find("fields"); fields != entry.end()) {
       if (!fields->is_object()) {
-        sink_.Report(label, at + ".fields", "expected an object of field values, found " + JsonKindName(*fields));
+        Put(&*fields, label, at + ".fields", "expected an object of field values, found " + JsonKindName(*fields));
       } else {
         c.fields = &*fields;
       }
@@ -454,7 +593,7 @@ void Reader::ReadComponents(int object, const json& list) {
         c.instance = c.type->makeComponent();
         if (!c.enabled) c.instance->SetEnabled(false);
       } catch (const std::exception& e) {
-        sink_.Report(label, at, std::string("cannot be created: ") + e.what());
+        Put(&entry, label, at, std::string("cannot be created: ") + e.what());
       }
     }
     if (!c.id.empty()) {
@@ -467,8 +606,9 @@ void Reader::ReadComponents(int object, const json& list) {
 int Reader::Dormant(const std::string& name) {
   if (auto it = dormant_.find(name); it != dormant_.end()) return it->second;
   if (!templates_.Contains(name)) throw LoadError("no template is named \"" + name + "\"");
-  const json site = {{"template", name}};
-  const std::vector<std::string> outer = std::exchange(placing_, {});
+  // Kept with the description, as every placement is: its objects point back at it.
+  const json& site = out_.placements.emplace_back(json{{"template", name}});
+  const std::set<std::string, std::less<>> outer = std::exchange(placing_, {});
   const int index = AddObject(site, -1, 0, {}, {}, "@" + name);
   placing_ = outer;
   if (index < 0) throw LoadError("template \"" + name + "\" cannot be read");
@@ -477,10 +617,43 @@ int Reader::Dormant(const std::string& name) {
   return index;
 }
 
+std::optional<std::string> Reader::PointerTo(const json* value) {
+  if (pointers_.empty()) {
+    // Every value's pointer, walked without recursion.
+    std::vector<std::pair<const json*, std::string>> open = {{&out_.document, std::string()}};
+    while (!open.empty()) {
+      auto [node, pointer] = std::move(open.back());
+      open.pop_back();
+      if (node->is_object()) {
+        for (auto it = node->begin(); it != node->end(); ++it) open.emplace_back(&it.value(), pointer + "/" + JsonPointerStep(it.key()));
+      } else if (node->is_array()) {
+        for (size_t i = 0; i < node->size(); ++i) open.emplace_back(&(*node)[i], pointer + "/" + std::to_string(i));
+      }
+      pointers_.emplace(node, std::move(pointer));
+    }
+  }
+  auto it = pointers_.find(value);
+  if (it == pointers_.end()) return std::nullopt;
+  return it->second;
+}
+
+void Reader::Put(const json* at, std::string object, std::string field, std::string message) {
+  std::optional<std::string> pointer = at ? PointerTo(at) : std::nullopt;
+  if (pointer) {
+    sink_.ReportAt(*pointer, std::move(object), std::move(field), std::move(message));
+  } else {
+    sink_.Report(std::move(object), std::move(field), std::move(message));
+  }
+}
+
 void Reader::ReportAt(const json& value, const std::string& inside, int object, std::string field,
                       std::string message) {
-  std::optional<std::string> pointer = PointerOf(out_.document, &value);
-  if (!pointer) return Report(object, std::move(field), std::move(message));
+  std::optional<std::string> pointer = PointerTo(&value);
+  // A value of a template tree as expanded: the placement that put it there.
+  if (!pointer) {
+    const SceneObjectDesc& o = out_.objects[static_cast<size_t>(object)];
+    return Put(o.site, Label(o), std::move(field), std::move(message));
+  }
   // Go as deep into the value as the positions know: the member or item that was wrong.
   std::string deepest = *pointer;
   std::string at = *pointer;
@@ -602,9 +775,9 @@ std::unique_ptr<SceneDescription> ReadSceneText(std::string_view text, AssetData
 
 std::unique_ptr<SceneDescription> ReadSceneFile(const std::string& path, AssetDatabase& assets, SceneErrorSink& sink) {
   std::string text;
-  if (!ReadTextFile(path, text)) {
-    std::error_code ec;
-    sink.Report({}, {}, std::filesystem::exists(path, ec) ? "cannot be read" : "no such file");
+  std::string error;
+  if (!ReadTextFileAtMost(path, kMaxSceneFileBytes, "a scene file", text, error)) {
+    sink.Report({}, {}, error);
     return nullptr;
   }
   return ReadSceneText(text, assets, sink);

@@ -75,20 +75,20 @@ json* FindByPath(json& root, std::string_view path) {
 
 class Expansion {
  public:
-  Expansion(SceneErrorSink& sink, const std::string& where) : sink_(sink), where_(where) {}
+  explicit Expansion(const PlacementReport& report) : report_(report) {}
 
-  void Report(const std::string& field, const std::string& message) { sink_.Report(where_, field, message); }
+  void Report(const json& at, const std::string& field, const std::string& message) { report_(&at, field, message); }
 
   void ApplyComponents(json& node, const json& overrides, const std::string& field) {
     if (!overrides.is_object()) {
-      Report(field, "expected an object of component -> fields, found " + JsonKindName(overrides));
+      Report(overrides, field, "expected an object of component -> fields, found " + JsonKindName(overrides));
       return;
     }
     for (auto it = overrides.begin(); it != overrides.end(); ++it) {
       const std::string& key = it.key();
       const std::string at = field + "." + key;
       if (!it->is_object()) {
-        Report(at, "expected an object of field values, found " + JsonKindName(*it));
+        Report(*it, at, "expected an object of field values, found " + JsonKindName(*it));
         continue;
       }
       if (IsPlacement(node)) {
@@ -105,7 +105,7 @@ class Expansion {
         for (auto f = it->begin(); f != it->end(); ++f) target[f.key()] = f.value();
         continue;
       }
-      json* component = FindComponent(node, key, at);
+      json* component = FindComponent(node, key, at, *it);
       if (!component) continue;
       json& fields = (*component)["fields"];
       if (fields.is_null()) fields = json::object();
@@ -117,7 +117,7 @@ class Expansion {
   // Properties and components of one object of the tree.
   void ApplyObject(json& node, const json& overrides, const std::string& field) {
     if (!overrides.is_object()) {
-      Report(field, "expected an object, found " + JsonKindName(overrides));
+      Report(overrides, field, "expected an object, found " + JsonKindName(overrides));
       return;
     }
     for (auto it = overrides.begin(); it != overrides.end(); ++it) {
@@ -126,14 +126,14 @@ class Expansion {
       } else if (it.key() == "components") {
         ApplyComponents(node, it.value(), field + ".components");
       } else {
-        Report(field, "cannot override \"" + it.key() + "\" of a child (name, tag, layer, active, position, "
+        Report(it.value(), field, "cannot override \"" + it.key() + "\" of a child (name, tag, layer, active, position, "
                       "rotation, scale or components)");
       }
     }
   }
 
  private:
-  json* FindComponent(json& node, const std::string& key, const std::string& field) {
+  json* FindComponent(json& node, const std::string& key, const std::string& field, const json& at) {
     auto list = node.find("components");
     std::vector<json*> byType;
     if (list != node.end() && list->is_array()) {
@@ -148,37 +148,37 @@ class Expansion {
     }
     if (byType.size() == 1) return byType.front();
     if (byType.empty()) {
-      Report(field, "the template's object has no component \"" + key + "\" (a type or a component id)");
+      Report(at, field, "the template's object has no component \"" + key + "\" (a type or a component id)");
     } else {
-      Report(field, "the template's object has " + std::to_string(byType.size()) + " " + key +
+      Report(at, field, "the template's object has " + std::to_string(byType.size()) + " " + key +
                         " components; name one by its id");
     }
     return nullptr;
   }
 
-  SceneErrorSink& sink_;
-  const std::string& where_;
+  const PlacementReport& report_;
 };
 
 }  // namespace
 
 void TemplateLibrary::Read(const json& templates, SceneErrorSink& sink) {
   if (!templates.is_object()) {
-    sink.Report({}, "templates", "expected an object of name -> object, found " + JsonKindName(templates));
+    sink.ReportAt("/templates", {}, "templates", "expected an object of name -> object, found " + JsonKindName(templates));
     return;
   }
   for (auto it = templates.begin(); it != templates.end(); ++it) {
     if (!it->is_object()) {
-      sink.Report("template " + it.key(), {}, "expected an object, found " + JsonKindName(*it));
+      sink.ReportAt("/templates/" + JsonPointerStep(it.key()), "template " + it.key(), {},
+                    "expected an object, found " + JsonKindName(*it));
       continue;
     }
-    templates_[it.key()] = it.value();
+    templates_[it.key()] = &it.value();
   }
 }
 
 const json* TemplateLibrary::Find(std::string_view name) const {
   auto it = templates_.find(name);
-  return it == templates_.end() ? nullptr : &it->second;
+  return it == templates_.end() ? nullptr : it->second;
 }
 
 std::vector<std::string> TemplateLibrary::Names() const {
@@ -187,27 +187,44 @@ std::vector<std::string> TemplateLibrary::Names() const {
   return names;
 }
 
-json TemplateLibrary::Expand(std::string_view name, const json& site, SceneErrorSink& sink,
-                             const std::string& where) const {
+std::vector<std::string> TemplateLibrary::Placed(std::string_view name) const {
+  std::vector<std::string> placed;
+  const json* root = Find(name);
+  if (!root) return placed;
+  std::vector<const json*> open = {root};
+  while (!open.empty()) {
+    const json& node = *open.back();
+    open.pop_back();
+    if (auto it = node.find("template"); it != node.end() && it->is_string()) placed.push_back(it->get<std::string>());
+    if (auto children = node.find("children"); children != node.end() && children->is_array()) {
+      for (const json& child : *children) {
+        if (child.is_object()) open.push_back(&child);
+      }
+    }
+  }
+  return placed;
+}
+
+json TemplateLibrary::Expand(std::string_view name, const json& site, const PlacementReport& report) const {
   const json* source = Find(name);
   if (!source) return json::object();
   json tree = *source;
   if (NodeName(tree).empty()) tree["name"] = std::string(name);
-  Expansion expansion(sink, where);
+  Expansion expansion(report);
 
   const json* overrides = nullptr;
   if (auto it = site.find("overrides"); it != site.end()) {
     if (it->is_object()) {
       overrides = &*it;
     } else {
-      expansion.Report("overrides", "expected an object, found " + JsonKindName(*it));
+      expansion.Report(*it, "overrides", "expected an object, found " + JsonKindName(*it));
     }
   }
   for (std::string_view p : kProperties) {
     auto it = site.find(p);
     if (it == site.end()) continue;
     if (overrides && overrides->contains(p)) {
-      expansion.Report(std::string(p), "given both on the object and in its overrides");
+      expansion.Report(*it, std::string(p), "given both on the object and in its overrides");
       continue;
     }
     SetProperty(tree, std::string(p), *it);
@@ -221,7 +238,7 @@ json TemplateLibrary::Expand(std::string_view name, const json& site, SceneError
         expansion.ApplyComponents(tree, it.value(), "overrides.components");
       } else if (key == "children") {
         if (!it->is_object()) {
-          expansion.Report("overrides.children", "expected an object of path -> overrides, found " +
+          expansion.Report(*it, "overrides.children", "expected an object of path -> overrides, found " +
                                                      JsonKindName(*it));
           continue;
         }
@@ -230,13 +247,13 @@ json TemplateLibrary::Expand(std::string_view name, const json& site, SceneError
           json* node = FindById(tree, child.key());
           if (!node) node = FindByPath(tree, child.key());
           if (!node) {
-            expansion.Report(field, "the template has no object \"" + child.key() + "\" (a path of names or an id)");
+            expansion.Report(child.value(), field, "the template has no object \"" + child.key() + "\" (a path of names or an id)");
             continue;
           }
           expansion.ApplyObject(*node, child.value(), field);
         }
       } else {
-        expansion.Report("overrides", "unknown key \"" + key + "\"");
+        expansion.Report(it.value(), "overrides", "unknown key \"" + key + "\"");
       }
     }
   }
@@ -244,7 +261,7 @@ json TemplateLibrary::Expand(std::string_view name, const json& site, SceneError
     auto it = site.find(added);
     if (it == site.end()) continue;
     if (!it->is_array()) {
-      expansion.Report(added, "expected a list, found " + JsonKindName(*it));
+      expansion.Report(*it, added, "expected a list, found " + JsonKindName(*it));
       continue;
     }
     json& list = tree[added];

@@ -11,6 +11,7 @@
 //   }
 // and its "components" and "children" are added to the root's.
 
+#include <functional>
 #include <map>
 #include <string>
 #include <string_view>
@@ -22,23 +23,28 @@
 
 namespace engine {
 
+// An error in a placement: the value it is about (null when none), the field and the message.
+using PlacementReport = std::function<void(const nlohmann::json* at, const std::string& field, const std::string& message)>;
+
 class TemplateLibrary {
  public:
-  // Reads a file's "templates" member (an object of name -> object tree).
+  // Reads a file's "templates" member (an object of name -> object tree). The trees are kept by
+  // address: `templates` must outlive the library.
   void Read(const nlohmann::json& templates, SceneErrorSink& sink);
 
   bool Contains(std::string_view name) const { return templates_.find(name) != templates_.end(); }
   const nlohmann::json* Find(std::string_view name) const;
   std::vector<std::string> Names() const;
+  // The templates a template's tree places (its root and its descendants), as written.
+  std::vector<std::string> Placed(std::string_view name) const;
 
   // The object tree of one placement `site`: the template with the site's properties and
   // overrides applied. The site's "id", "template" and "overrides" are not part of the result.
-  // Overrides that name nothing in the template are reported (as `where`) and left out.
-  nlohmann::json Expand(std::string_view name, const nlohmann::json& site, SceneErrorSink& sink,
-                        const std::string& where) const;
+  // Overrides that name nothing in the template are reported and left out.
+  nlohmann::json Expand(std::string_view name, const nlohmann::json& site, const PlacementReport& report) const;
 
  private:
-  std::map<std::string, nlohmann::json, std::less<>> templates_;
+  std::map<std::string, const nlohmann::json*, std::less<>> templates_;
 };
 
 }  // namespace engine

@@ -57,11 +57,13 @@ float SettingsStore::GetFloat(std::string_view key, float defaultValue) const {
 }
 
 std::string SettingsStore::GetString(std::string_view key, std::string_view defaultValue) const {
+  const std::string* v = FindString(key);
+  return v ? *v : std::string(defaultValue);
+}
+
+const std::string* SettingsStore::FindString(std::string_view key) const {
   const auto it = entries_.find(key);
-  if (it != entries_.end()) {
-    if (const std::string* v = std::get_if<std::string>(&it->second.value)) return *v;
-  }
-  return std::string(defaultValue);
+  return it == entries_.end() ? nullptr : std::get_if<std::string>(&it->second.value);
 }
 
 SettingsStore::Map::iterator SettingsStore::FindOrAdd(std::string_view key) {

@@ -41,6 +41,9 @@ class SettingsStore {
   int GetInt(std::string_view key, int defaultValue = 0) const;
   float GetFloat(std::string_view key, float defaultValue = 0.0f) const;
   std::string GetString(std::string_view key, std::string_view defaultValue = "") const;
+  // The stored string itself, without a copy; null for a missing key or a value of another kind.
+  // Valid until the key is next written or deleted.
+  const std::string* FindString(std::string_view key) const;
 
   // No SQLite work and, for a key already present, no allocation (a string value may grow its
   // buffer). Writing the value a key already holds is not a change.

@@ -15,6 +15,7 @@ const RegisterComponent<WorldSpaceUI> kWorldSpaceUIType{"WorldSpaceUI", [](auto&
   t.Field("offset", &WorldSpaceUI::offset);
   t.Field("camera", &WorldSpaceUI::camera);
   t.Field("referenceDistance", &WorldSpaceUI::referenceDistance);
+  t.Field("scaleWithNode", &WorldSpaceUI::scaleWithNode);
 }};
 
 void WorldSpaceUI::OnCreate() { sequence_ = NextUiSequence(); }
@@ -42,7 +43,12 @@ void WorldSpaceUI::Refresh() {
   screenPoint_ = {s.x, s.y};
   depth_ = s.z;
   inFront_ = s.z > cam->nearClipPlane;
-  scale_ = referenceDistance > 0.0f && inFront_ ? referenceDistance / s.z : 1.0f;
+  const float depthScale = referenceDistance > 0.0f && inFront_ ? referenceDistance / s.z : 1.0f;
+  scale_ = {depthScale, depthScale};
+  if (scaleWithNode) {
+    const Vec3 own = Node().LossyScale();
+    scale_ = {depthScale * own.x, depthScale * own.y};
+  }
 }
 
 bool WorldSpaceUI::IsShown() const { return inFront_ && IsActiveAndEnabled(); }
@@ -50,7 +56,7 @@ bool WorldSpaceUI::IsShown() const { return inFront_ && IsActiveAndEnabled(); }
 UILayout WorldSpaceUI::RootLayout(const UIRect* rect) const {
   UILayout l;
   l.pivotScreen = screenPoint_;
-  l.scale = {scale_, scale_};
+  l.scale = scale_;
   l.nodesFollow = false;
   l.worldSpace = true;
   l.shown = IsShown();

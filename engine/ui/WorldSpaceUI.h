@@ -3,7 +3,8 @@
 // screen point is the camera's projection of the target's position plus `offset`. Its own UIRect
 // (if any) gives its size and pivot; children lay out in it as on a canvas. Behind the camera (at
 // or nearer than its near plane) it is hidden with its children. World-space elements draw under
-// the screen-space canvases, the farthest first, and do not take touches.
+// the screen-space canvases, the farthest first, and do not take touches. One that scales with its
+// node grows and shrinks as the node does (a pop-up that swells and fades away).
 
 #include <cstdint>
 
@@ -24,6 +25,7 @@ class WorldSpaceUI final : public ComponentOf<WorldSpaceUI> {
   Vec3 offset;             // world units added to the target's position
   Ref<Camera> camera;      // empty: the main camera
   float referenceDistance = 0.0f;  // above 0: its size at that depth, smaller farther away
+  bool scaleWithNode = false;      // its size also follows its own node's world scale (x and y)
 
   // Projects the point again with the camera's current pose.
   void Refresh();
@@ -46,7 +48,7 @@ class WorldSpaceUI final : public ComponentOf<WorldSpaceUI> {
  private:
   Vec2 screenPoint_;
   float depth_ = 0.0f;
-  float scale_ = 1.0f;
+  Vec2 scale_{1.0f, 1.0f};
   bool inFront_ = false;
   uint64_t sequence_ = 0;
 };

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/camera/Camera.h"
+#include "engine/camera/CameraList.h"
 #include "engine/core/Engine.h"
 #include "engine/mesh/Affine3.h"
 #include "engine/mesh/Mesh.h"
@@ -274,6 +275,23 @@ void SceneRenderer::DrawSky(const Camera& camera, Color background, Vec3 sunDire
   ++drawCalls_;
 }
 
+void SceneRenderer::DrawOverlays(Engine& engine) {
+  overlays_.clear();
+  if (const CameraList* list = engine.Service<CameraList>()) {
+    for (Camera* c : list->Cameras()) {
+      if (c->overlay && c->IsActiveAndEnabled()) overlays_.push_back(c);
+    }
+  }
+  std::stable_sort(overlays_.begin(), overlays_.end(),
+                   [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+  for (Camera* overlay : overlays_) {
+    // Over the picture so far: nothing of the scene hides an on-screen control.
+    glClear(GL_DEPTH_BUFFER_BIT);
+    const Mat4 viewProj = overlay->ProjectionMatrix() * overlay->ViewMatrix();
+    drawCalls_ += sprites_.Draw(engine, *overlay, viewProj, textures_);
+  }
+}
+
 void SceneRenderer::Draw(Engine& engine, int width, int height) {
   ++frame_;
   textures_.BeginFrame();
@@ -361,6 +379,7 @@ void SceneRenderer::Draw(Engine& engine, int width, int height) {
 
   drawCalls_ += sprites_.Draw(engine, *camera, viewProj, textures_);
   drawCalls_ += billboards_.Draw(engine, *camera, viewProj);
+  DrawOverlays(engine);
   glDisable(GL_DEPTH_TEST);
   glDepthMask(GL_TRUE);
   target_.End();

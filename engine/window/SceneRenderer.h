@@ -3,7 +3,7 @@
 // with its node's world transform, every SkinnedMesh's skinned (world-space) vertices (so
 // ragdoll parts and animated bones carry the skin), in the mesh's vertex colours where it has them,
 // else in the renderer's colour (with the renderer's alpha either way); then sprites, particles and
-// trails.
+// trails; then, over all of it, each overlay camera's own sprites in increasing camera depth.
 //
 // Light: the scene's main DirectionalLight, per pixel (with a faint highlight, so round solids read
 // as round), kept off what its shadow map says lies in shadow; and light from everywhere: from the
@@ -87,6 +87,7 @@ class SceneRenderer {
   void AddStatic(StaticMesh& drawn);
   void AddSkinned(SkinnedMesh& renderer);
   void DrawSky(const Camera& camera, Color background, Vec3 sunDirection, Color sun);
+  void DrawOverlays(Engine& engine);
 
   GlProgram lit_;
   GLint uViewProj_ = -1, uModel_ = -1, uNormal_ = -1, uTint_ = -1;
@@ -108,6 +109,7 @@ class SceneRenderer {
   std::vector<SkinnedMesh*> skinned_;
   std::vector<Item> items_;
   std::vector<float> scratch_;
+  std::vector<Camera*> overlays_;  // this frame's active overlay cameras
   uint64_t frame_ = 0;
   int drawCalls_ = 0;
   int triangles_ = 0;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/camera/Camera.h"
+#include "engine/camera/CameraList.h"
 #include "engine/camera/Mat4.h"
 #include "engine/core/Engine.h"
 #include "engine/mesh/Affine3.h"
@@ -133,9 +134,23 @@ int SpriteRenderer::DrawMasks(TextureCache& textures) {
   return calls;
 }
 
+bool SpriteRenderer::DrawnBy(const SpriteDrawer& drawer, const Camera& camera) const {
+  const SceneNode& node = drawer.Node();
+  for (const Camera* overlay : overlays_) {
+    if (&node == &overlay->Node() || node.IsChildOf(overlay->Node())) return overlay == &camera;
+  }
+  return !camera.overlay;
+}
+
 int SpriteRenderer::Draw(Engine& engine, const Camera& camera, const Mat4& viewProj, TextureCache& textures) {
   drawers_.clear();
   engine.FindComponents(drawers_);
+  overlays_.clear();
+  if (const CameraList* list = engine.Service<CameraList>()) {
+    for (const Camera* c : list->Cameras()) {
+      if (c->overlay && c->IsActiveAndEnabled()) overlays_.push_back(c);
+    }
+  }
   queue_.clear();
   const Vec3 eye = camera.Node().Position();
   const Vec3 forward = camera.Node().Forward();
@@ -144,6 +159,7 @@ int SpriteRenderer::Draw(Engine& engine, const Camera& camera, const Mat4& viewP
     SpriteDrawer* d = drawers_[static_cast<size_t>(i)];
     const Sprite* sprite = d->sprite.Get();
     if (!d->IsActiveAndEnabled() || !sprite || !sprite->texture.Get() || d->color.a <= 0.0f) continue;
+    if (!DrawnBy(*d, camera)) continue;
     masked = masked || d->maskInteraction != MaskInteraction::None;
     queue_.push_back({d->sortingOrder, Vec3::Dot(d->Node().Position() - eye, forward), i, d});
   }

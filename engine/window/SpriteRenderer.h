@@ -4,6 +4,7 @@
 // in sorting order (then farther first). The scene's SpriteMasks are drawn first into the stencil
 // buffer only; drawers that ask for a mask interaction are then kept inside or outside them.
 // Vertices are built on the CPU into one reused buffer and drawn in runs of one texture.
+// Sprites under an overlay camera's node are drawn by that camera only; other cameras skip them.
 
 #include <epoxy/gl.h>
 
@@ -46,6 +47,8 @@ class SpriteRenderer {
   // Six vertices of the sprite's quad at the node; false when there is nothing to show.
   bool Quad(const Sprite& sprite, const SceneNode& node, bool flipX, bool flipY, Color color);
   int DrawMasks(TextureCache& textures);
+  // Whether `camera` is the one that draws this drawer (an overlay camera above it, else any other).
+  bool DrawnBy(const SpriteDrawer& drawer, const Camera& camera) const;
 
   GlProgram program_;
   GLint uViewProj_ = -1, uTexture_ = -1, uAlphaCutoff_ = -1;
@@ -56,6 +59,7 @@ class SpriteRenderer {
   std::vector<SpriteMask*> masks_;
   std::vector<Queued> queue_;
   std::vector<GLuint> runTextures_;  // per queued quad
+  std::vector<const Camera*> overlays_;  // this frame's active overlay cameras
 };
 
 }  // namespace engine

@@ -21,6 +21,10 @@ namespace {
 const engine::RegisterComponent<EconomyShowcase> kEconomyShowcaseType{"EconomyShowcase", [](auto& t) {
   t.Field("coinManager", &EconomyShowcase::coinManager);
   t.Field("coinReward", &EconomyShowcase::coinReward);
+  t.Field("coinEarning", &EconomyShowcase::coinEarning);
+  t.Field("pointEarning", &EconomyShowcase::pointEarning);
+  t.Field("popUpCoinValue", &EconomyShowcase::popUpCoinValue);
+  t.Field("popUpPointValue", &EconomyShowcase::popUpPointValue);
   t.Field("rewardLevel", &EconomyShowcase::rewardLevel);
   t.Field("worldCoinTemplates", &EconomyShowcase::worldCoinTemplates);
   t.Field("collector", &EconomyShowcase::collector);
@@ -33,6 +37,7 @@ const engine::RegisterComponent<EconomyShowcase> kEconomyShowcaseType{"EconomySh
   t.Field("steerSpeed", &EconomyShowcase::steerSpeed);
   t.Field("maxWorldCoins", &EconomyShowcase::maxWorldCoins);
   t.Method("Reward", &EconomyShowcase::Reward);
+  t.Method("PopUps", &EconomyShowcase::PopUps);
 }};
 
 constexpr float kTwoPi = 6.2831853f;
@@ -41,6 +46,8 @@ constexpr float kTwoPi = 6.2831853f;
 
 void EconomyShowcase::OnFirstFrame() {
   if (CoinManager* cm = coinManager.Get()) cm->PreProcess();
+  if (CoinEarningController* earning = coinEarning.Get()) earning->PreProcess(popUpCoinValue);
+  if (PointEarningController* points = pointEarning.Get()) points->PreProcess(popUpPointValue);
   if (GameManager* gm = GameManager::Instance.Get()) gm->EnableGamePauseFeature();
 }
 
@@ -59,6 +66,17 @@ void EconomyShowcase::OnUpdate() {
 void EconomyShowcase::Reward(int amount) {
   if (CoinReward* reward = coinReward.Get()) {
     reward->AwardCoin(rewardLevel, amount, engine::Callback<>::FromCallable([this] { ++m_RewardsHandedOut; }, this));
+  }
+}
+
+void EconomyShowcase::PopUps(int count) {
+  const engine::SceneNode* from = collector.Get();
+  const engine::Vec3 at = (from ? from->Position() : Node().Position()) + engine::Vec3{0.0f, 0.4f, 0.0f};
+  if (CoinEarningController* earning = coinEarning.Get()) {
+    earning->AddMultipleCoinToUser(count, at, {0.0f, 0.9f, 0.0f}, {}, 1.0, 0.15f);
+  }
+  if (PointEarningController* points = pointEarning.Get()) {
+    points->AddPointToUser(at + engine::Vec3{0.0f, 0.3f, 0.0f}, {0.7f, 0.6f, 0.0f}, static_cast<double>(count));
   }
 }
 

@@ -3,7 +3,9 @@
 // speed, so none fall while paused) and a collector at the bottom catches them. A finger held on
 // the play area steers the collector; without one it sweeps from side to side by itself. Buttons
 // bind to the game manager and the coin manager directly, and to this component for a reward
-// shower at a level; a status label shows their state.
+// shower at a level and for a burst of earning pop-ups from the collector (coins that fly to the
+// counter and are credited as they land, and a text pop-up of the points); a status label shows
+// their state.
 
 #include <cstdint>
 #include <string>
@@ -13,8 +15,10 @@
 #include "engine/object/Handle.h"
 #include "engine/object/NodeRef.h"
 #include "engine/ui/UILabel.h"
+#include "gameplay/CoinEarningController.h"
 #include "gameplay/CoinManager.h"
 #include "gameplay/CoinReward.h"
+#include "gameplay/PointEarningController.h"
 
 namespace com::orvane::gameplay {
 
@@ -23,6 +27,10 @@ class EconomyShowcase final : public engine::ComponentOf<EconomyShowcase> {
   // Editor values.
   engine::Ref<CoinManager> coinManager;
   engine::Ref<CoinReward> coinReward;
+  engine::Ref<CoinEarningController> coinEarning;
+  engine::Ref<PointEarningController> pointEarning;
+  double popUpCoinValue = 15.0;   // currency per coin pop-up
+  double popUpPointValue = 10.0;  // points per coin of a burst
   int rewardLevel = 10;  // the player's level that rewards are showered for
   std::vector<engine::Ref<engine::SceneObject>> worldCoinTemplates;  // dropped in turn
   engine::NodeRef collector;
@@ -38,6 +46,8 @@ class EconomyShowcase final : public engine::ComponentOf<EconomyShowcase> {
   // A reward shower of `amount` at rewardLevel; the status says when it is handed out.
   void Reward(int amount);
   int RewardsHandedOut() const { return m_RewardsHandedOut; }
+  // `count` coin pop-ups, one every 0.15 s, and one text pop-up of their points.
+  void PopUps(int count);
 
   // World coins dropped so far, and the sum of their values.
   int DroppedCount() const { return m_Dropped; }

@@ -1,9 +1,9 @@
 // Counts heap allocations while a finger is held and dragged in touch look. This binary replaces
-// the global operator new with a counting one, so it holds only tests that count.
+// the global operator new with a counting one (CountingNew.cpp), so it holds only tests that count.
 
 #include <gtest/gtest.h>
 
-#include "bench/AllocationCounter.h"
+#include "bench/AllocationCount.h"
 
 #include "engine/callback/Callback.h"
 #include "engine/core/Engine.h"

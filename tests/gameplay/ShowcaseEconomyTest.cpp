@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <string>
@@ -18,9 +19,11 @@
 #include "engine/ui/UIRect.h"
 #include "engine/ui/UiSystem.h"
 #include "gameplay/CoinAttribute.h"
+#include "gameplay/CoinEarningController.h"
 #include "gameplay/CoinManager.h"
 #include "gameplay/CoinMovement.h"
 #include "gameplay/GameManager.h"
+#include "gameplay/PointEarningController.h"
 #include "gameplay/showcase/EconomyShowcase.h"
 
 namespace com::orvane::gameplay {
@@ -116,6 +119,31 @@ TEST(ShowcaseEconomy, TheBalanceEndsExactlyWhereTheEarningsSay) {
   run.Frames(300);
   run.Tap("magnet");
   run.Frames(300);
+
+  // Five coin pop-ups fly from the glove to the counter, credited as each lands; the points pop up
+  // as text.
+  CoinEarningController& popUps = *CoinEarningController::Instance;
+  const engine::SceneNode& anchor = run.engine.FindObject("CounterAnchor")->Node();
+  run.Tap("popUps");
+  const engine::Vec3 spawnedAt = popUps.CoinsInFlight().front().coinContainerTransformReference->Position();
+  ASSERT_EQ(popUps.CoinsInFlight().size(), 1u);
+  ASSERT_EQ(PointEarningController::Instance->PointsInFlight().size(), 1u);
+  const engine::SceneNode& point = *PointEarningController::Instance->PointsInFlight().front().pointContainerTransformReference;
+  EXPECT_EQ(point.Object().GetComponent<engine::UILabel>()->text, "50$");
+  float nearest = engine::Vec3::Distance(spawnedAt, anchor.Position());
+  int mostInFlight = 0;
+  for (int i = 0; i < 240; ++i) {
+    run.Frame();
+    mostInFlight = std::max(mostInFlight, static_cast<int>(popUps.CoinsInFlight().size()));
+    for (const CoinInfo& c : popUps.CoinsInFlight()) {
+      nearest = std::min(nearest, engine::Vec3::Distance(c.coinContainerTransformReference->Position(), anchor.Position()));
+    }
+  }
+  EXPECT_GE(mostInFlight, 2);
+  EXPECT_TRUE(popUps.CoinsInFlight().empty());
+  EXPECT_LT(nearest, 0.5f) << "the coins reached the counter";
+  EXPECT_EQ(popUps.GetNumberOfCoinEarnedInThisLevel(), 75.0);
+  EXPECT_EQ(PointEarningController::Instance->GetNumberOfPointEarnedInThisLevel(), 50.0);
   // A reward shower for level 10: three picks a frame, handed out with one callback.
   run.Tap("reward");
   run.Frames(600);
@@ -144,14 +172,16 @@ TEST(ShowcaseEconomy, TheBalanceEndsExactlyWhereTheEarningsSay) {
   // The level ends: no more drops, every coin still falling is pulled in, every reward coin lands.
   run.engine.FindComponent<EconomyShowcase>()->SetEnabled(false);
   run.Coins().RestoreToDefault(true);
+  popUps.PostProcess();
+  PointEarningController::Instance->PostProcess();
   run.Frames(600);
   EXPECT_EQ(run.Coins().WorldCoinCount(), 0);
   std::vector<CoinMovement*> flying;
   run.engine.FindComponents(flying);
   EXPECT_TRUE(flying.empty());
 
-  const double earned = 100.0 + 100.0 + 60.0 + 1000.0 + static_cast<double>(run.collectedValue);
-  std::printf("  gift 100 + animated 100 + earned 60 + reward 1000 + %d world coins worth %lld (%d lost) = %.0f; balance %s\n",
+  const double earned = 100.0 + 100.0 + 60.0 + 75.0 + 1000.0 + static_cast<double>(run.collectedValue);
+  std::printf("  gift 100 + animated 100 + earned 60 + pop-ups 75 + reward 1000 + %d world coins worth %lld (%d lost) = %.0f; balance %s\n",
               run.collected, static_cast<long long>(run.collectedValue), run.lost, earned,
               run.store.GetString("IN_GAME_CURRENCY_REFERENCE", "").c_str());
   EXPECT_GT(run.collected, 10);

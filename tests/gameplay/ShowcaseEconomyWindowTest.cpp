@@ -21,6 +21,7 @@
 #include "engine/window/WindowRunner.h"
 #include "engine/window/WindowScript.h"
 #include "engine/window/WindowSession.h"
+#include "gameplay/CoinEarningController.h"
 #include "gameplay/CoinManager.h"
 #include "gameplay/GameManager.h"
 #include "gameplay/showcase/EconomyShowcase.h"
@@ -30,11 +31,12 @@ namespace {
 // Waits are in wall seconds: on a loaded machine software rendering slows the frames a lot.
 constexpr double kPatience = 90.0;
 namespace xdo = engine::test::xdo;
+using com::orvane::gameplay::CoinEarningController;
 using com::orvane::gameplay::CoinManager;
 using com::orvane::gameplay::EconomyShowcase;
 using com::orvane::gameplay::GameManager;
 
-TEST(window, TheRealMouseEarnsCoinsShowersARewardPullsCoinsInAndPauses) {
+TEST(window, TheRealMouseEarnsCoinsFliesPopUpsShowersARewardPullsCoinsInAndPauses) {
   if (!engine::test::VirtualDisplay::Ensure()) GTEST_SKIP() << "no X display";
   engine::Log::SetConsoleEnabled(false);
   auto paced = std::make_unique<engine::PacedClock>(engine::PacedClock::kNominalDelta);
@@ -87,6 +89,20 @@ TEST(window, TheRealMouseEarnsCoinsShowersARewardPullsCoinsInAndPauses) {
                  kPatience)
       .WaitUntil("a world coin is pulled in and credited",
                  [&](engine::WindowSession&) { return balance() > before + 60.0; }, kPatience);
+  click(script, "popUps")
+      .WaitUntil("the pop-ups start",
+                 [&](engine::WindowSession&) {
+                   const CoinEarningController& popUps = *CoinEarningController::Instance;
+                   return !popUps.CoinsInFlight().empty() || popUps.GetNumberOfCoinEarnedInThisLevel() > 0.0;
+                 },
+                 kPatience)
+      .WaitFrames(20)
+      .Do("screenshot", [&](engine::WindowSession& s) { s.RequestScreenshot(BOXING_TEST_BINARY_DIR "/showcase-economy-popups.png"); })
+      .WaitUntil("every pop-up lands on the counter",
+                 [&](engine::WindowSession&) {
+                   return CoinEarningController::Instance->GetNumberOfCoinEarnedInThisLevel() == 75.0;
+                 },
+                 kPatience);
   click(script, "reward")
       .WaitFrames(40)
       .Do("screenshot", [&](engine::WindowSession& s) { s.RequestScreenshot(BOXING_TEST_BINARY_DIR "/showcase-economy-reward.png"); })
@@ -116,7 +132,7 @@ TEST(window, TheRealMouseEarnsCoinsShowersARewardPullsCoinsInAndPauses) {
   ASSERT_EQ(engine::RunWindow(engine, options), 0);
   engine::Log::SetConsoleEnabled(true);
   EXPECT_TRUE(script.Succeeded()) << script.Failure();
-  EXPECT_GT(balance(), before + 60.0);
+  EXPECT_GT(balance(), before + 60.0 + 75.0);
 }
 
 }  // namespace

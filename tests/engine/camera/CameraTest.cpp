@@ -134,5 +134,16 @@ TEST(CameraMain, PrefersTheFirstActiveTaggedCameraElseTheFirstActive) {
   EXPECT_EQ(Camera::Main(engine), &a);
 }
 
+TEST(CameraMain, AnOverlayCameraIsNeverTheMainOne) {
+  Engine engine;
+  SceneObject& overlayObject = engine.CreateObject("joystick");
+  overlayObject.SetTag("MainCamera");
+  Camera& overlay = overlayObject.AddComponent<Camera>();
+  overlay.overlay = true;
+  EXPECT_EQ(Camera::Main(engine), nullptr);
+  Camera& world = engine.CreateObject("world").AddComponent<Camera>();
+  EXPECT_EQ(Camera::Main(engine), &world);
+}
+
 }  // namespace
 }  // namespace engine

@@ -78,7 +78,32 @@ TEST(FieldCodec, ColoursTakeHexOrChannels) {
   EXPECT_EQ(Read<Color>(json::array({0.5, 0.25, 1})), Color(0.5f, 0.25f, 1, 1));
   EXPECT_EQ(ReadError<Color>("#12345"), "expected a colour \"#RRGGBB\" or \"#RRGGBBAA\", found \"#12345\"");
   EXPECT_EQ(ReadError<Color>("#GG0000"), "expected a colour \"#RRGGBB\" or \"#RRGGBBAA\", found \"#GG0000\"");
-  EXPECT_EQ(ReadError<Color>(json::array({1, 0})), "expected a colour, found a list");
+  EXPECT_EQ(ReadError<Color>(json::array({1, 0})),
+            "expected a colour [r, g, b] or [r, g, b, a]: 3 or 4 numbers, got a list of 2");
+}
+
+TEST(FieldCodec, VectorsRotationsAndColoursSayTheCountAndRefuseWhatNoFloatHolds) {
+  // Each component is read like a float field: 1e39 does not fit one, so it is refused rather
+  // than read as infinity.
+  const std::pair<std::string, std::string> refused[] = {
+      {ReadError<Vec3>(json::array({1, 2})), "expected a 3-vector: 3 numbers, got a list of 2"},
+      {ReadError<Vec2>(json::array({1, 2, 3})), "expected a 2-vector: 2 numbers, got a list of 3"},
+      {ReadError<Quat>(json::array({0, 90})), "expected Euler angles [x, y, z]: 3 numbers, got a list of 2"},
+      {ReadError<Vec2Int>(json::array({1})), "expected an integer pair: 2 integers, got a list of 1"},
+      {ReadError<Vec3>(json::array({0, 1e39, 0})), "[1]: 1e+39 is out of range for a float"},
+      {ReadError<Vec3>(json::parse(R"({"x": 0, "y": 0, "z": -1e308})")), "z: -1e+308 is out of range for a float"},
+      {ReadError<Vec2>(json::array({1e300, 0})), "[0]: 1e+300 is out of range for a float"},
+      {ReadError<Quat>(json::array({0, 0, 3.5e38})), "[2]: 3.5e+38 is out of range for a float"},
+      {ReadError<Color>(json::array({1, 1, 1, 1e39})), "[3]: 1e+39 is out of range for a float"},
+      {ReadError<Vec3>(json::array({0, "up", 0})), "[1]: expected a number, found a string"},
+      {ReadError<Vec3>(json::parse(R"({"x": 0, "y": 0})")), "a 3-vector needs \"z\""},
+      // An integer pair reads each side as an int: 2^40 + 5 is not 5.
+      {ReadError<Vec2Int>(json::array({1099511627781LL, 0})),
+       "[0]: 1099511627781 is out of range (-2147483648 to 2147483647)"},
+  };
+  for (const auto& [got, want] : refused) EXPECT_EQ(got, want);
+  // The largest float still reads.
+  EXPECT_EQ(Read<Vec3>(json::array({0, 3.4e38, 0})).y, 3.4e38f);
 }
 
 TEST(FieldCodec, CurvesReadTheirKeysAndWriteThemBack) {
@@ -90,7 +115,8 @@ TEST(FieldCodec, CurvesReadTheirKeysAndWriteThemBack) {
   EXPECT_EQ(Read<Curve>(FieldCodec<Curve>::Write(c)).Keys(), c.Keys());
   EXPECT_EQ(Read<Curve>(json::object()).Length(), 0);
   EXPECT_EQ(ReadError<Curve>(json::parse(R"({"keys": [[0, 1], [1, 2, 3]]})")),
-            "keys[1]: expected a key [time, value] or [time, value, inTangent, outTangent], found a list");
+            "keys[1]: expected a key [time, value] or [time, value, inTangent, outTangent]: 2 or 4 numbers, got a list "
+            "of 3");
   EXPECT_EQ(ReadError<Curve>(json::parse(R"({"keys": [[0, "up"]]})")), "keys[0]: expected a number, found a string");
   EXPECT_EQ(ReadError<Curve>(json::parse(R"({"key": []})")), "a curve has no member \"key\"");
   EXPECT_EQ(ReadError<Curve>("linear"), "expected a curve {\"keys\": [...]}, found a string");

@@ -56,11 +56,11 @@ TEST(SceneFileCheck, ListsEveryErrorOfAFileNotOnlyTheFirst) {
   const CheckRun run = Check({file});
   const std::string broken = kAssets + "/variables/Broken.json";
   const std::vector<std::string> expected = {
-      file + ": Player: layer: a layer index is 0 to 31",
-      file + ": Player: positon: unknown key",
-      file + ": Player: components[0]: unknown component type \"Nope\"",
-      file + ": Enemy/Head: active: expected a bool, found a string",
-      // Field values name the line and column where the value starts.
+      // Every error names the line and column where the value it is about starts.
+      file + ":3:34: Player: layer: a layer index is 0 to 31",
+      file + ":3:49: Player: positon: unknown key",
+      file + ":4:33: Player: components[0]: unknown component type \"Nope\"",
+      file + ":6:66: Enemy/Head: active: expected a bool, found a string",
       file + ":5:87: Player: CheckProbe.count: expected an integer, found a number",
       file + ":5:100: Player: CheckProbe.look: cannot load asset \"variables/Broken\": " + broken +
           ": CheckLook has no field \"Limit\"",
@@ -110,7 +110,8 @@ TEST(SceneFileCheck, ExtraChecksSeeEachSceneAndReportThroughTheSameLines) {
   const CheckRun run = Check({file});
   RemoveSceneCheck(id);
   EXPECT_EQ(seen, (std::vector<std::string>{file}));
-  EXPECT_EQ(run.lines, (std::vector<std::string>{file + ": Player: CheckProbe.count: must be at least 3",
+  // The check names an object and a field; the line and column are found from them.
+  EXPECT_EQ(run.lines, (std::vector<std::string>{file + ":3:102: Player: CheckProbe.count: must be at least 3",
                                                  "checked 1 file: 1 error"}));
   EXPECT_EQ(Check({file}).errors, 0) << "removed";
 }

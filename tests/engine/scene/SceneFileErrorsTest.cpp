@@ -185,7 +185,7 @@ TEST_F(SceneFileRefusal, ABadSceneLoadedAtTheEndOfAFrameOrInTheBackgroundIsRefus
 TEST_F(SceneFileRefusal, TheMessageGivesTheFirstErrorAndCountsTheOthers) {
   std::string error;
   EXPECT_EQ(source.Prepare("bad/Several", error), nullptr);
-  EXPECT_EQ(error, source.PathOf("bad/Several") + ": Player: layer: a layer index is 0 to 31 (and 5 more errors)");
+  EXPECT_EQ(error, source.PathOf("bad/Several") + ":3:34: Player: layer: a layer index is 0 to 31 (and 5 more errors)");
 }
 
 }  // namespace

@@ -21,12 +21,12 @@ TEST(SceneLayerNames, ALayerNamedTwiceOrANameGivenTwoLayersIsRefused) {
   fs::create_directories(scenes);
   struct Case {
     const char* layers;
-    const char* error;  // nullptr: sound
+    const char* error;  // after the file; nullptr: sound
   };
   const Case cases[] = {
-      {R"({"8": "Enemy", "08": "Glove"})", "layers.8: layer 8 is named twice"},
-      {R"({"8": "Enemy", "9": "Enemy"})", "layers.9: the layer name \"Enemy\" is used twice (also by layer 8)"},
-      {R"({"8": "Enemy", "9": "Glove", "08": "Enemy"})", "layers.8: layer 8 is named twice"},
+      {R"({"8": "Enemy", "08": "Glove"})", ":1:18: layers.8: layer 8 is named twice"},
+      {R"({"8": "Enemy", "9": "Enemy"})", ":1:32: layers.9: the layer name \"Enemy\" is used twice (also by layer 8)"},
+      {R"({"8": "Enemy", "9": "Glove", "08": "Enemy"})", ":1:18: layers.8: layer 8 is named twice"},
       {R"({"8": "Enemy", "9": "Glove"})", nullptr},
   };
   for (const Case& c : cases) {
@@ -38,7 +38,7 @@ TEST(SceneLayerNames, ALayerNamedTwiceOrANameGivenTwoLayersIsRefused) {
     if (c.error == nullptr) {
       EXPECT_EQ(errors, 0) << out.str();
     } else {
-      EXPECT_EQ(out.str(), file.string() + ": " + c.error + "\nchecked 1 file: 1 error\n");
+      EXPECT_EQ(out.str(), file.string() + c.error + "\nchecked 1 file: 1 error\n");
     }
   }
   fs::remove_all(pattern);

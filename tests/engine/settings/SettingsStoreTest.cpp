@@ -61,6 +61,8 @@ TEST(SettingsStore, EachReaderSeesOnlyItsOwnKindAndOtherwiseItsDefault) {
       EXPECT_EQ(store->GetInt("k", -1), c.asInt);
       EXPECT_EQ(store->GetFloat("k", -1.0f), c.asFloat);
       EXPECT_EQ(store->GetString("k", "none"), c.asString);
+      const std::string* inPlace = store->FindString("k");
+      EXPECT_EQ(inPlace ? *inPlace : std::string("none"), c.asString);
       EXPECT_TRUE(store->HasKey("k"));
       store->Commit();
     }
@@ -72,6 +74,7 @@ TEST(SettingsStore, MissingKeysGiveTheReadersDefaults) {
   EXPECT_EQ(store->GetInt("absent"), 0);
   EXPECT_EQ(store->GetFloat("absent"), 0.0f);
   EXPECT_EQ(store->GetString("absent"), "");
+  EXPECT_EQ(store->FindString("absent"), nullptr);
   EXPECT_EQ(store->GetInt("absent", 3), 3);
   EXPECT_FALSE(store->HasKey("absent"));
 }

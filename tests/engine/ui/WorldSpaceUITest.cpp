@@ -62,6 +62,22 @@ TEST(WorldSpaceUI, WithAReferenceDistanceItShrinksFartherAway) {
   EXPECT_NEAR(s.fill.GetComponent<UIRect>()->ScreenRect().Width(), 50, 1e-3f);
 }
 
+TEST(WorldSpaceUI, ScalingWithItsNodeItGrowsAndShrinksWithTheNodeOnly) {
+  BarScene s;
+  s.bar.Node().SetLocalScale({0.5f, 0.25f, 1});
+  s.engine.RunFrame();
+  const PixelRect kept = s.fill.GetComponent<UIRect>()->ScreenRect();
+  EXPECT_NEAR(kept.Width(), 100, 1e-3f) << "off by default";
+  s.floating.scaleWithNode = true;
+  s.engine.RunFrame();
+  const PixelRect r = s.fill.GetComponent<UIRect>()->ScreenRect();
+  EXPECT_NEAR(r.Width(), 50, 1e-3f);
+  EXPECT_NEAR(r.Height(), 5, 1e-3f);
+  s.bar.Node().SetLocalScale({0, 0, 1});
+  s.engine.RunFrame();
+  EXPECT_NEAR(s.fill.GetComponent<UIRect>()->ScreenRect().Width(), 0, 1e-3f);
+}
+
 TEST(WorldSpaceUI, WithoutACameraItIsHidden) {
   BarScene s;
   s.camera.Object().SetActive(false);

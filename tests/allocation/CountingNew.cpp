@@ -1,0 +1,3 @@
+// The counting operator new of the allocation tests, defined once for the whole executable.
+
+#include "bench/AllocationCounter.h"

@@ -1,0 +1,128 @@
+// The world showcase in the desktop window on a virtual X display, played with the real mouse in a
+// portrait and a landscape window. The suite is named "window" so that runs which cannot open
+// windows leave it out.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <string>
+
+#include "engine/app/Application.h"
+#include "engine/camera/Camera.h"
+#include "engine/core/Engine.h"
+#include "engine/input/Input.h"
+#include "engine/input/PointerTouchSource.h"
+#include "engine/log/Log.h"
+#include "engine/navigation/NavigationSystem.h"
+#include "engine/object/SceneNode.h"
+#include "engine/scene/SceneFileSource.h"
+#include "engine/ui/UILabel.h"
+#include "engine/ui/UIRect.h"
+#include "engine/ui/UiSystem.h"
+#include "engine/window/PacedClock.h"
+#include "engine/window/VirtualDisplay.h"
+#include "engine/window/WindowRunner.h"
+#include "engine/window/WindowScript.h"
+#include "engine/window/WindowSession.h"
+#include "gameplay/PlayerControllerOnNavMesh.h"
+
+namespace {
+
+// Waits are in wall seconds: on a loaded machine software rendering slows the frames a lot.
+constexpr double kPatience = 90.0;
+namespace xdo = engine::test::xdo;
+
+// Walks the character right with a mouse drag, then steps the level on to the desert map.
+void WalkAndSwitchMap(int width, int height) {
+  engine::Log::SetConsoleEnabled(false);
+  auto paced = std::make_unique<engine::PacedClock>(engine::PacedClock::kNominalDelta);
+  engine::PacedClock* clock = paced.get();
+  engine::EngineOptions engineOptions;
+  engineOptions.clock = std::move(paced);
+  engine::Engine engine(std::move(engineOptions));
+  engine::Application::Install(engine);
+  engine::UiSystem::Install(engine);
+  engine::NavigationSystem::Install(engine);
+  engine.Service<engine::Input>()->SetScreenSize(width, height);
+  engine::SceneFileSource files{BOXING_SOURCE_DIR "/assets"};
+  engine.Scenes().AddSource(files);
+  engine::PointerTouchSource pointer;
+  engine.Service<engine::Input>()->SetSource(&pointer);
+  ASSERT_TRUE(engine.Scenes().LoadNow(engine, "ShowcaseWorld", engine::SceneLoadMode::Replace));
+
+  engine::SceneObject& character = *engine.FindObject("Character");
+  // Hidden until a touch: found through the controller, not by name.
+  const auto* player = engine.FindComponent<com::orvane::gameplay::PlayerControllerOnNavMesh>();
+  ASSERT_NE(player, nullptr);
+  engine::SceneObject& joystick = *player->visualSetOfController;
+  const engine::Camera& joystickCamera = *engine.FindObject("JoystickCamera")->GetComponent<engine::Camera>();
+  const float startX = character.Node().Position().x;
+  const engine::Vec2 down{width * 0.4f, height * 0.35f};
+  auto centre = [&](const char* name) {
+    return engine.FindObject(name)->GetComponent<engine::UIRect>()->ScreenRect().Center();
+  };
+  auto text = [&](const char* name) { return engine.FindObject(name)->GetComponent<engine::UILabel>()->text; };
+
+  engine::test::WindowScript script;
+  script.WaitFrames(10)
+      .Do("press on the arena", [&](engine::WindowSession& s) {
+        xdo::MouseTo(s, down);
+        xdo::MouseDown();
+      })
+      .WaitUntil("the joystick shows under the finger", [&](engine::WindowSession&) {
+        if (!joystick.ActiveInHierarchy()) return false;
+        const engine::Vec3 drawn = joystickCamera.WorldToScreenPoint(joystick.Node().Position());
+        return std::fabs(drawn.x - down.x) <= 2.0f && std::fabs(drawn.y - down.y) <= 2.0f;
+      }, kPatience);
+  for (int i = 1; i <= 30; ++i) {
+    script.Do("drag right", [&, i](engine::WindowSession& s) { xdo::MouseTo(s, {down.x + 3.0f * i, down.y}); })
+        .WaitFrames(2);
+  }
+  script
+      .WaitUntil("the character walked right",
+                 [&](engine::WindowSession&) { return character.Node().Position().x > startX + 1.0f; }, kPatience)
+      .Do("release", [](engine::WindowSession&) { xdo::MouseUp(); })
+      .WaitUntil("the joystick is hidden", [&](engine::WindowSession&) { return !joystick.ActiveInHierarchy(); },
+                 kPatience);
+  for (int i = 0; i < 2; ++i) {
+    script
+        .Do("press Level +", [&](engine::WindowSession& s) {
+          xdo::MouseTo(s, centre("nextLevel"));
+          xdo::MouseDown();
+        })
+        .WaitFrames(3)
+        .Do("release", [](engine::WindowSession&) { xdo::MouseUp(); })
+        .WaitUntil("the level went on", [&, i](engine::WindowSession&) {
+          return text("mapText").rfind("Level " + std::to_string(i + 2) + ":", 0) == 0;
+        }, kPatience);
+  }
+  script.WaitUntil("the desert map shows", [&](engine::WindowSession&) {
+    return text("mapText").find("Desert") != std::string::npos;
+  }, kPatience);
+
+  engine::WindowOptions options;
+  options.title = "ShowcaseWorld";
+  options.width = width;
+  options.height = height;
+  options.x = 0;
+  options.y = 0;
+  options.clock = clock;
+  options.mouse = &pointer;
+  options.onFrame = script.Driver();
+  ASSERT_EQ(engine::RunWindow(engine, options), 0);
+  engine::Log::SetConsoleEnabled(true);
+  EXPECT_TRUE(script.Succeeded()) << script.Failure();
+}
+
+TEST(window, TheMouseWalksTheWorldShowcaseInAPortraitWindow) {
+  if (!engine::test::VirtualDisplay::Ensure()) GTEST_SKIP() << "no X display";
+  WalkAndSwitchMap(360, 640);
+}
+
+TEST(window, TheMouseWalksTheWorldShowcaseInALandscapeWindow) {
+  if (!engine::test::VirtualDisplay::Ensure()) GTEST_SKIP() << "no X display";
+  WalkAndSwitchMap(640, 360);
+}
+
+}  // namespace
