@@ -8,8 +8,9 @@ Each run is `boxing --autoplay` continuing from the stored progress, killed afte
 (so at a random frame: before its first frame, mid-level, while a level's result is saved). After
 every kill:
   - SQLite's integrity check of settings.db passes, and nothing was moved aside as damaged;
-  - the stored level is not below the level before the run, nor below the last level the run
-    reported completed (a completion's save may be in the one frame the kill cut short);
+  - the stored level count is not below the count before the run, nor below the last level the
+    run reported completed (the count moves on when the next level is started, so a level may be
+    completed and its step not yet taken; anything further back lost more than the last frame);
   - the next run opens the store without an error line.
 At the end one run plays a level to its end: the game still completes levels on that folder.
 Exit status 0 when every check holds, 1 with the failures listed otherwise.
@@ -26,7 +27,8 @@ import tempfile
 import time
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-LEVEL_KEY = "Game_Level_Pref"
+# The running count of levels played since install: it only grows while the autopilot plays on.
+LEVEL_KEY = "Game_Level_Pref_TEMP"
 
 
 def stored_level(folder):
@@ -57,7 +59,7 @@ def main():
     parser.add_argument("--kills", type=int, default=24)
     parser.add_argument("--seed", type=int, default=1)
     parser.add_argument("--boxing", default=os.path.join(ROOT, "build/default/app/boxing"))
-    parser.add_argument("--longest", type=float, default=4.0, help="the latest a kill comes, in seconds")
+    parser.add_argument("--longest", type=float, default=0.8, help="the latest a kill comes, in seconds")
     args = parser.parse_args()
     chance = random.Random(args.seed)
     failures = []
@@ -70,7 +72,7 @@ def main():
         before, _ = stored_level(folder)
         run = subprocess.Popen(command + ["--seed", str(chance.randrange(1, 1 << 30))],
                                stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
-        time.sleep(chance.uniform(0.05, args.longest))
+        time.sleep(chance.uniform(0.0, args.longest))
         run.send_signal(signal.SIGKILL)
         out, err = run.communicate()
         completed = [int(n) for n in re.findall(r"^level completed: level (\d+)", out, re.M)]
