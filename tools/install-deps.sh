@@ -4,7 +4,7 @@
 set -euo pipefail
 
 packages=(
-  build-essential cmake ninja-build pkg-config git
+  build-essential cmake ninja-build pkg-config git python3
   clang-14 libclang-rt-14-dev
   libsqlite3-dev
   nlohmann-json3-dev
