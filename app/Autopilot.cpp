@@ -99,9 +99,9 @@ bool Autopilot::Fight(engine::PointerTouchSource& pointer) {
   // The enemy to face: a fighter at its spot first, else the nearest one still coming.
   // A level's roster never grows: look the enemies up once per scene, as a player counts them once.
   if (!enemiesKnown_) {
-    std::vector<NPCMoveTowards*> found;
-    engine_.FindComponents(found);
-    enemies_.assign(found.begin(), found.end());
+    found_.clear();
+    engine_.FindComponents(found_);
+    enemies_.assign(found_.begin(), found_.end());
     enemiesKnown_ = true;
   }
   NPCMoveTowards* best = nullptr;

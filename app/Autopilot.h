@@ -25,7 +25,11 @@ namespace app {
 
 class Autopilot {
  public:
-  explicit Autopilot(engine::Engine& engine) : engine_(engine) {}
+  // The enemy lists have room for a level's roster, so looking it up in play allocates nothing.
+  explicit Autopilot(engine::Engine& engine) : engine_(engine) {
+    enemies_.reserve(kRosterRoom);
+    found_.reserve(kRosterRoom);
+  }
 
   // Drives the pointer for this frame; install with PointerTouchSource::SetDriver.
   void Drive(uint64_t frame, engine::PointerTouchSource& pointer);
@@ -34,6 +38,7 @@ class Autopilot {
 
  private:
   enum class Task { None, TapStart, PushJoystick, Fight, TapCollect };
+  static constexpr size_t kRosterRoom = 64;
 
   bool TapButton(engine::UIButton* button, engine::PointerTouchSource& pointer);
   bool PushJoystick(engine::PointerTouchSource& pointer);
@@ -47,6 +52,7 @@ class Autopilot {
   int tapFrames_ = 0;
   int restFrames_ = 0;
   std::vector<engine::Ref<NPCMoveTowards>> enemies_;
+  std::vector<NPCMoveTowards*> found_;  // scratch of the roster lookup
   bool enemiesKnown_ = false;
 };
 

@@ -21,7 +21,7 @@ unsigned long long FrameOf(const engine::Engine& engine) {
 void RunMonitor::SceneLoaded(const engine::SceneInfo& info, bool ok, const std::string& why) {
   if (!ok) {
     std::printf("scene failed: %s: %s\n", info.name.c_str(), why.c_str());
-    loadFailed_ = true;
+    if (!limits_.keepSceneOnFailedLoad || engine_.Scenes().ActiveSceneName().empty()) loadFailed_ = true;
     return;
   }
   std::printf("scene loaded: %s (frame %llu)\n", info.name.c_str(), FrameOf(engine_));

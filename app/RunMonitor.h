@@ -23,6 +23,9 @@ struct RunLimits {
   std::optional<double> levelTimeout;  // game seconds a scene may take
   std::optional<uint64_t> lastFrame;   // a replay's end
   bool countLevels = false;            // the summary counts levels (autoplay, replay)
+  // A person's window: a load that fails while a scene runs (a reload of a file being edited) leaves
+  // that scene running with the error shown, instead of ending the run.
+  bool keepSceneOnFailedLoad = false;
 };
 
 class RunMonitor {

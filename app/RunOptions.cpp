@@ -119,8 +119,9 @@ const Option kOptions[] = {
      [](RunOptions& o, std::string_view v, std::string& e) { return NonEmpty(v, "--replay", e) && (o.replay = v, true); }},
     {"--window", nullptr,
      "open a window: the mouse is touch 0, a touch screen's fingers are touches too;\n"
-     "keys: Esc pauses, F1 shows frame times, F5 reloads the scene, F6 simulates two hours away;\n"
-     "without a display this fails; SDL_VIDEODRIVER=offscreen runs one offscreen on purpose",
+     "keys: Esc pauses, F1 shows frame times, F5 reloads the scene and its assets (so does saving\n"
+     "a file under the assets folder, unless autoplaying, recording or replaying), F6 simulates two hours away; without a display this fails;\n"
+     "SDL_VIDEODRIVER=offscreen runs one offscreen on purpose",
      [](RunOptions& o, std::string_view, std::string&) { return o.window = true; }},
     {"--screenshot", "FILE", "with --window: save a PNG of the window",
      [](RunOptions& o, std::string_view v, std::string& e) { return NonEmpty(v, "--screenshot", e) && (o.screenshot = v, true); }},
@@ -181,6 +182,7 @@ std::string RunUsage() {
       "usage: boxing [options]\n"
       "       boxing check [--assets DIR] [PATH...]   validate scene and asset files (default: the assets folder)\n"
       "       boxing types [NAME]   the registered types a file can name: fields, defaults, methods, enum values\n"
+      "       boxing decals TEXTURE CONTAINER [options]   prepare a texture's decal grid into a container asset\n"
       "options:\n";
   for (const Option& option : kOptions) {
     std::string head = std::string("  ") + option.name + (option.value ? std::string(" ") + option.value : "");

@@ -62,6 +62,7 @@ RunLimits LimitsOf(const RunOptions& o, const engine::ReplayTouchSource* replay)
   if (replay) limits.lastFrame = replay->HasEnd() ? replay->LastFrame() : replay->LastFrame() + kFramesAfterLastTouch;
   if (o.window) {
     limits.frames = o.frames;
+    limits.keepSceneOnFailedLoad = !o.autoplay && !replay;
   } else {
     limits.frames = o.HeadlessFrameLimit();
     if (!limits.frames && !o.autoplay && !replay) limits.frames = RunOptions::kDefaultHeadlessFrames;
@@ -201,6 +202,9 @@ int Run(const RunOptions& o, const RunExtras& extras) {
     engine::WindowOptions window;
     window.clock = paced;
     window.touches = replay ? nullptr : &windowTouches;
+    // A reload nobody asked for would make an autopilot's, a recorded or a replayed run differ from
+    // its headless twin: only a person's plain session follows saved files.
+    window.reloadOnSave = !o.autoplay && !replay && o.record.empty();
     window.screenshotPath = o.screenshot;
     window.screenshotAfterSeconds = o.ScreenshotAfter();
     uint64_t framesSeen = engine.GetTime().FrameCount();

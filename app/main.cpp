@@ -3,12 +3,26 @@
 #include <string>
 
 #include "app/CheckCommand.h"
+#include "app/DecalsCommand.h"
 #include "app/RunOptions.h"
 #include "app/Runner.h"
 #include "app/TypesCommand.h"
 
 int main(int argc, char** argv) {
   std::string error;
+  if (argc > 1 && std::string(argv[1]) == "decals") {
+    DecalsRequest request;
+    bool help = false;
+    if (!ParseDecalsRequest(argc, argv, request, help, error)) {
+      std::fprintf(stderr, "boxing: %s\n", error.c_str());
+      return 2;
+    }
+    if (help) {
+      std::fputs(DecalsUsage().c_str(), stdout);
+      return 0;
+    }
+    return RunDecals(request, std::cout, std::cerr);
+  }
   const auto options = app::ParseRunOptions(argc, argv, error);
   if (!options) {
     std::fprintf(stderr, "boxing: %s\n", error.c_str());

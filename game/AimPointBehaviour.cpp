@@ -32,6 +32,7 @@ void AimPointBehaviour::OnUpdate() {
 
 namespace {
 const engine::RegisterComponent<AimPointBehaviour> kAimPointBehaviourType{"AimPointBehaviour", [](auto& t) {
-  t.Field("anim", &AimPointBehaviour::anim);
+  t.Field("anim", &AimPointBehaviour::anim,
+      "The crosshair's animator: its bool \"onTarget\" is set while the aim rests on an enemy that can be fought");
 }};
 }  // namespace

@@ -14,9 +14,10 @@ void CloudMovment::OnUpdate() {
 namespace {
 
 const engine::RegisterComponent<CloudMovment> kCloudMovmentType{"CloudMovment", [](auto& t) {
-  t.Field("pos1", &CloudMovment::pos1);
-  t.Field("pos2", &CloudMovment::pos2);
-  t.Field("speed", &CloudMovment::speed);
+  t.Field("pos1", &CloudMovment::pos1, "One end of the swing, a world position");
+  t.Field("pos2", &CloudMovment::pos2, "The other end of the swing, a world position");
+  t.Field("speed", &CloudMovment::speed,
+      "Swing rate in radians per second of game time: one round trip takes 2*pi / speed seconds");
 }};
 
 }  // namespace

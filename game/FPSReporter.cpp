@@ -59,7 +59,8 @@ void FPSReporter::OnUpdate() {
 namespace {
 
 const engine::RegisterComponent<FPSReporter> kFPSReporterType{"FPSReporter", [](auto& t) {
-  t.Field("clearFPSlock", &FPSReporter::clearFPSlock);
+  t.Field("clearFPSlock", &FPSReporter::clearFPSlock,
+      "Lifts the frame-rate cap at start (target 9001 frames per second) so the readout shows what the machine can do");
 }};
 
 }  // namespace

@@ -122,12 +122,16 @@ void Gameplay::GotoNextLevel() {
 namespace {
 
 const engine::RegisterComponent<Gameplay> kGameplayType{"Gameplay", [](auto& t) {
-  t.Field("joystickObject", &Gameplay::joystickObject);
-  t.Field("isGameRunning", &Gameplay::isGameRunning);
-  t.Field("tutObject", &Gameplay::tutObject);
-  t.Field("isTutGoing", &Gameplay::isTutGoing);
-  t.Field("isShowTutorial", &Gameplay::isShowTutorial);
-  t.Field("variableJoystick", &Gameplay::variableJoystick);
+  t.Field("joystickObject", &Gameplay::joystickObject,
+      "The on-screen joystick's object: shown while the level runs, hidden in cool-downs and at the end");
+  t.Field("isGameRunning", &Gameplay::isGameRunning,
+      "Whether the level is running (set by the game: true from a frame after the start, false in cool-downs)");
+  t.Field("tutObject", &Gameplay::tutObject,
+      "The first-run tutorial's object, shown once per install; empty: no tutorial");
+  t.Field("isTutGoing", &Gameplay::isTutGoing, "Whether the tutorial is up (set by the game)");
+  t.Field("isShowTutorial", &Gameplay::isShowTutorial,
+      "Read from the stored setting \"is_show_tutorial\" at the start: 0 shows the tutorial, 1 has shown it");
+  t.Field("variableJoystick", &Gameplay::variableJoystick, "The joystick whose push right or up ends the tutorial");
   t.Method("StartGame", &Gameplay::StartGame);
   t.Method("ChangeDirection", &Gameplay::ChangeDirection);
   t.Method("LevelComplete", &Gameplay::LevelComplete);

@@ -37,8 +37,10 @@ engine::FrameRoutine GlovesTriggerEvent::LockOut() {
 
 namespace {
 const engine::RegisterComponent<GlovesTriggerEvent> kGlovesTriggerEventType{"GlovesTriggerEvent", [](auto& t) {
-  t.Field("isAlreadyTriggered", &GlovesTriggerEvent::isAlreadyTriggered);
-  t.Field("hitParticle", &GlovesTriggerEvent::hitParticle);
-  t.Field("OnTriggerEvent", &GlovesTriggerEvent::OnTriggerEvent);
+  t.Field("isAlreadyTriggered", &GlovesTriggerEvent::isAlreadyTriggered,
+      "Whether the glove has just landed a hit; locks out further hits for 0.15 s of game time");
+  t.Field("hitParticle", &GlovesTriggerEvent::hitParticle, "The particle effect played where the glove lands a hit");
+  t.Field("OnTriggerEvent", &GlovesTriggerEvent::OnTriggerEvent,
+      "A string event list kept for scene files; the game never calls it");
 }};
 }  // namespace

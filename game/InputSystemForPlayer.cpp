@@ -79,14 +79,19 @@ void InputSystemForPlayer::OnTouchUp(engine::Vec3) {}
 namespace {
 
 const engine::RegisterComponent<InputSystemForPlayer> kInputSystemForPlayerType{"InputSystemForPlayer", [](auto& t) {
-  t.Field("cameraTransformReference", &InputSystemForPlayer::cameraTransformReference);
-  t.Field("validTouchDistance", &InputSystemForPlayer::validTouchDistance);
-  t.Field("lookAtVelocity", &InputSystemForPlayer::lookAtVelocity);
-  t.Field("horizontalLookingArea", &InputSystemForPlayer::horizontalLookingArea);
-  t.Field("verticalLookingArea", &InputSystemForPlayer::verticalLookingArea);
-  t.Field("rotX", &InputSystemForPlayer::rotX);
-  t.Field("rotY", &InputSystemForPlayer::rotY);
-  t.Field("dir", &InputSystemForPlayer::dir);
+  t.Field("cameraTransformReference", &InputSystemForPlayer::cameraTransformReference,
+      "The camera node whose pitch and yaw the drag turns");
+  t.Field("validTouchDistance", &InputSystemForPlayer::validTouchDistance, "Not read by the game");
+  t.Field("lookAtVelocity", &InputSystemForPlayer::lookAtVelocity,
+      "Turn speed: degrees per pixel dragged (on a 2400-pixel-high screen) per second of game time");
+  t.Field("horizontalLookingArea", &InputSystemForPlayer::horizontalLookingArea,
+      "The yaw range the camera stays in, in degrees");
+  t.Field("verticalLookingArea", &InputSystemForPlayer::verticalLookingArea,
+      "The pitch range the camera stays in, in degrees");
+  t.Field("rotX", &InputSystemForPlayer::rotX, "The camera's pitch in degrees (set by the drag)");
+  t.Field("rotY", &InputSystemForPlayer::rotY, "The camera's yaw in degrees (set by the drag)");
+  t.Field("dir", &InputSystemForPlayer::dir,
+      "Sign of the turn: 1 or -1 (the default); flips which way a drag turns the view");
   t.Method("ActivateTouch", &InputSystemForPlayer::ActivateTouch);
   t.Method("DeactivateTouch", &InputSystemForPlayer::DeactivateTouch);
   t.Method("OnLevelStarted", &InputSystemForPlayer::OnLevelStarted);

@@ -17,10 +17,10 @@ int Step(int level, int by) {
 }  // namespace
 
 int LevelManager::ReadStoredLevel(std::string_view key) {
-  const std::string name(key);
-  const int stored = engine::CurrentSettings().GetInt(name, 0);
+  // Read by its view: a level start reads this and should not build a string for it.
+  const int stored = engine::CurrentSettings().GetInt(key, 0);
   if (stored < -kLevelLimit || stored > kLevelLimit) {
-    engine::Log::Warning("LevelManager: stored " + name + " " + std::to_string(stored) +
+    engine::Log::Warning("LevelManager: stored " + std::string(key) + " " + std::to_string(stored) +
                          " is out of range, read as level 1");
     return 1;
   }

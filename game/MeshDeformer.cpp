@@ -58,6 +58,7 @@ void MeshDeformer::TakeMeshCopy() {
   patchNormals.Build(deformingMesh->Triangles(), originalVertices, deformingMesh->Normals());
   patchNormals.Reserve(nextPatch);
   patchNormals.Reserve(livePatch);
+  meshWritten = false;
 }
 
 void MeshDeformer::AddDeformingForce(engine::Vec3 point, engine::Vec3 normal, float waveAmplitude,
@@ -141,7 +142,8 @@ void MeshDeformer::Animate() {
     patchNormals.RestoreNormals(livePatch);
   else
     patchNormals.UpdateNormals(livePatch);
-  WriteMesh();
+  if (replaced) WriteMesh(nextPatch);
+  WriteMesh(livePatch);
   if (replaced) nextPatch.Clear();
   if (still) livePatch.Clear();
 }
@@ -157,13 +159,21 @@ void MeshDeformer::Settle() {
   RestPositions(livePatch);
   patchNormals.UpdateFaces(livePatch, displacedVertices);
   patchNormals.RestoreNormals(livePatch);
-  WriteMesh();
+  WriteMesh(livePatch);
   livePatch.Clear();
 }
 
-void MeshDeformer::WriteMesh() {
-  deformingMesh->SetVertices(displacedVertices);
-  deformingMesh->SetNormals(patchNormals.Normals());
+void MeshDeformer::WriteMesh(const MeshPatch& patch) {
+  // The first write gives the copy every normal as the patches keep them; after that only what a
+  // patch moved differs from what the mesh holds.
+  if (!meshWritten) {
+    deformingMesh->SetVertices(displacedVertices);
+    deformingMesh->SetNormals(patchNormals.Normals());
+    meshWritten = true;
+    return;
+  }
+  deformingMesh->SetVertices(patch.vertices, displacedVertices);
+  deformingMesh->SetNormals(patch.normals, patchNormals.Normals());
 }
 
 engine::FrameRoutine MeshDeformer::ResetRoutine() {
@@ -176,6 +186,7 @@ engine::FrameRoutine MeshDeformer::ResetRoutine() {
 
 namespace {
 const engine::RegisterComponent<MeshDeformer> kMeshDeformerType{"MeshDeformer", [](auto& t) {
-  t.Field("myColliders", &MeshDeformer::myColliders);
+  t.Field("myColliders", &MeshDeformer::myColliders,
+      "The colliders whose hits ripple this mesh; empty: the character's active colliders, taken on the first frame");
 }};
 }  // namespace

@@ -3,7 +3,7 @@
 // the punch direction by a damped sine wave. The component owns a private copy of the mesh and
 // registers its character's colliders with the punch code so a struck collider leads here. Each
 // frame only the vertices within the impact radius move, and only the normals their triangles feed
-// are recomputed; once the wave has died down to nothing visible the mesh goes back to rest and
+// are recomputed and written to the mesh; once the wave has died down to nothing visible the mesh goes back to rest and
 // the ripple costs nothing more. The arrays are sized once, on the first frame; animating
 // allocates nothing.
 
@@ -60,7 +60,8 @@ class MeshDeformer final : public engine::ComponentOf<MeshDeformer> {
   void RestPositions(const MeshPatch& patch);
   // Back to rest at once: the live ripple's vertices, faces and normals, written to the mesh.
   void Settle();
-  void WriteMesh();
+  // Puts what the patch moved into the mesh copy.
+  void WriteMesh(const MeshPatch& patch);
   engine::FrameRoutine ResetRoutine();
 
   std::shared_ptr<engine::Mesh> deformingMesh;
@@ -77,6 +78,7 @@ class MeshDeformer final : public engine::ComponentOf<MeshDeformer> {
   MeshPatch nextPatch;
   MeshPatch livePatch;
   bool rippleStarted = false;
+  bool meshWritten = false;  // the copy has had one whole write since it was taken
   float peakSwing = 0.0f;     // the largest displacement the latest ripple can give (mesh units)
   float stillSwing = 0.0f;    // kStillDistance in mesh units
 

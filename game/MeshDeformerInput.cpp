@@ -29,10 +29,11 @@ void MeshDeformerInput::OnUpdate() {
 
 namespace {
 const engine::RegisterComponent<MeshDeformerInput> kMeshDeformerInputType{"MeshDeformerInput", [](auto& t) {
-  t.Field("force", &MeshDeformerInput::force);
-  t.Field("forceOffset", &MeshDeformerInput::forceOffset);
-  t.Field("forceRadius", &MeshDeformerInput::forceRadius);
-  t.Field("forcePower", &MeshDeformerInput::forcePower);
-  t.Field("mainCam", &MeshDeformerInput::mainCam);
+  t.Field("force", &MeshDeformerInput::force, "Not read: this probe starts no ripple");
+  t.Field("forceOffset", &MeshDeformerInput::forceOffset,
+      "How far off the surface, along its normal, the probed point lies (world units)");
+  t.Field("forceRadius", &MeshDeformerInput::forceRadius, "Not read: this probe starts no ripple");
+  t.Field("forcePower", &MeshDeformerInput::forcePower, "Not read: this probe starts no ripple");
+  t.Field("mainCam", &MeshDeformerInput::mainCam, "The camera the pointer's ray is cast from");
 }};
 }  // namespace

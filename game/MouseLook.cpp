@@ -56,10 +56,12 @@ void MouseLook::OnUpdate() {
 namespace {
 
 const engine::RegisterComponent<MouseLook> kMouseLookType{"MouseLook", [](auto& t) {
-  t.Field("mouseSensitivity", &MouseLook::mouseSensitivity);
-  t.Field("playerBody", &MouseLook::playerBody);
-  t.Field("variableJoystick", &MouseLook::variableJoystick);
-  t.Field("initPos", &MouseLook::initPos);
+  t.Field("mouseSensitivity", &MouseLook::mouseSensitivity,
+      "Degrees per second turned while held, towards where the pointer is from where it was pressed");
+  t.Field("playerBody", &MouseLook::playerBody,
+      "The body node that yaws with the look; its yaw is kept within the level's sector");
+  t.Field("variableJoystick", &MouseLook::variableJoystick, "Not read by the game");
+  t.Field("initPos", &MouseLook::initPos, "Where the pointer was pressed, in pixels (set by the game)");
 }};
 
 }  // namespace

@@ -41,11 +41,14 @@ std::vector<engine::Ref<NPCMoveTowards>>* NPCBehaviour::SideList(int posID) {
 
 namespace {
 const engine::RegisterComponent<NPCBehaviour> kNPCBehaviourType{"NPCBehaviour", [](auto& t) {
-  t.Field("totalEnemyOnLevel", &NPCBehaviour::totalEnemyOnLevel);
-  t.Field("frontSideNPCList", &NPCBehaviour::frontSideNPCList);
-  t.Field("rightSideNPCList", &NPCBehaviour::rightSideNPCList);
-  t.Field("leftSideNPCList", &NPCBehaviour::leftSideNPCList);
-  t.Field("charObject", &NPCBehaviour::charObject);
+  t.Field("totalEnemyOnLevel", &NPCBehaviour::totalEnemyOnLevel,
+      "Enemies the level needs finished to complete; the three side lists' lengths are added to it at start");
+  t.Field("frontSideNPCList", &NPCBehaviour::frontSideNPCList,
+      "The enemies that come at the player from the front (side 0), in order");
+  t.Field("rightSideNPCList", &NPCBehaviour::rightSideNPCList,
+      "The enemies that come from the right (side 1), in order");
+  t.Field("leftSideNPCList", &NPCBehaviour::leftSideNPCList, "The enemies that come from the left (side 2), in order");
+  t.Field("charObject", &NPCBehaviour::charObject, "Not read by the game");
   t.Method("ActivateNPCPhaseOne", &NPCBehaviour::ActivateNPCPhaseOne);
 }};
 }  // namespace

@@ -252,24 +252,33 @@ void NPCMoveTowards::SetAnimTrigger(std::string_view name) {
 
 namespace {
 const engine::RegisterRecord<BodyParts> kBodyPartsType{"BodyParts", [](auto& t) {
-  t.Field("hitForce", &BodyParts::hitForce);
+  t.Field("hitForce", &BodyParts::hitForce,
+      "Knock-back force on this muscle; replaced at start by the game's own value for the part");
 }};
 
 const engine::RegisterComponent<NPCMoveTowards> kNPCMoveTowardsType{"NPCMoveTowards", [](auto& t) {
-  t.Field("isReachedToPlayer", &NPCMoveTowards::isReachedToPlayer);
-  t.Field("targetPosID", &NPCMoveTowards::targetPosID);
-  t.Field("agentID", &NPCMoveTowards::agentID);
-  t.Field("movingSpeed", &NPCMoveTowards::movingSpeed);
-  t.Field("target", &NPCMoveTowards::target);
-  t.Field("npcAnimator", &NPCMoveTowards::npcAnimator);
-  t.Field("isBoss", &NPCMoveTowards::isBoss);
-  t.Field("ragdollRig", &NPCMoveTowards::ragdollRig);
-  t.Field("muscleArray", &NPCMoveTowards::muscleArray);
-  t.Field("totalHealth", &NPCMoveTowards::totalHealth);
-  t.Field("damagePerHit", &NPCMoveTowards::damagePerHit);
-  t.Field("OnHealthFinishEvent", &NPCMoveTowards::OnHealthFinishEvent);
-  t.Field("hitPoseIdentifier", &NPCMoveTowards::hitPoseIdentifier);
-  t.Field("punchForce", &NPCMoveTowards::punchForce);
+  t.Field("isReachedToPlayer", &NPCMoveTowards::isReachedToPlayer,
+      "Whether the enemy has arrived at its spot (within 0.1 units; set by the game)");
+  t.Field("targetPosID", &NPCMoveTowards::targetPosID,
+      "The side of the player it comes from: 0 front, 1 right, 2 left");
+  t.Field("agentID", &NPCMoveTowards::agentID,
+      "Its number within its side: the others of the side wait while it fights");
+  t.Field("movingSpeed", &NPCMoveTowards::movingSpeed,
+      "Not read by the game (the navigation agent's speed sets the pace)");
+  t.Field("target", &NPCMoveTowards::target, "The spot beside the player the enemy walks or runs to");
+  t.Field("npcAnimator", &NPCMoveTowards::npcAnimator,
+      "The enemy's animator: walk, run, dance, hit-pose and death triggers");
+  t.Field("isBoss", &NPCMoveTowards::isBoss, "A boss walks to its spot where the others run");
+  t.Field("ragdollRig", &NPCMoveTowards::ragdollRig, "The ragdoll that takes over when the enemy is knocked out");
+  t.Field("muscleArray", &NPCMoveTowards::muscleArray,
+      "One entry per muscle of the ragdoll, in the rig's order; a shorter list refuses the level");
+  t.Field("totalHealth", &NPCMoveTowards::totalHealth, "Health at the start, in hit points");
+  t.Field("damagePerHit", &NPCMoveTowards::damagePerHit,
+      "Health each punch takes away; the punch it would bring to 0 or below is the knock-out");
+  t.Field("OnHealthFinishEvent", &NPCMoveTowards::OnHealthFinishEvent, "An event list kept for scene files; the game never calls it");
+  t.Field("hitPoseIdentifier", &NPCMoveTowards::hitPoseIdentifier,
+      "Which hit pose plays when struck: the animator trigger \"hitpose\" followed by this number");
+  t.Field("punchForce", &NPCMoveTowards::punchForce, "Not read by the game");
   t.Method("ActivateNPC", &NPCMoveTowards::ActivateNPC);
   t.Method("MoveStopAndWait", &NPCMoveTowards::MoveStopAndWait);
   t.Method("MoveAgain", &NPCMoveTowards::MoveAgain);

@@ -19,8 +19,9 @@ void PersonalCanvasController::SetHealthBar(float healthRatio) {
 namespace {
 const engine::RegisterComponent<PersonalCanvasController> kPersonalCanvasControllerType{
     "PersonalCanvasController", [](auto& t) {
-      t.Field("hpObject", &PersonalCanvasController::hpObject);
-      t.Field("hpBar", &PersonalCanvasController::hpBar);
+      t.Field("hpObject", &PersonalCanvasController::hpObject,
+          "The health bar's object: shown when the enemy arrives, hidden when it is knocked out");
+      t.Field("hpBar", &PersonalCanvasController::hpBar, "The image whose fill amount shows the health left (0 to 1)");
       t.Method("EnableHPBar", &PersonalCanvasController::EnableHPBar);
       t.Method("DisableHPBar", &PersonalCanvasController::DisableHPBar);
       t.Method("SetHealthBar", &PersonalCanvasController::SetHealthBar);

@@ -156,17 +156,23 @@ engine::FrameRoutine PlayerController::YawRoutine(float targetYaw, engine::Callb
 
 namespace {
 const engine::RegisterComponent<PlayerController> kPlayerControllerType{"PlayerController", [](auto& t) {
-  t.Field("rightGlovesAnimator", &PlayerController::rightGlovesAnimator);
-  t.Field("leftGlovesAnimator", &PlayerController::leftGlovesAnimator);
-  t.Field("isRight", &PlayerController::isRight);
-  t.Field("mouseLook", &PlayerController::mouseLook);
-  t.Field("animationSpeedMultiplier", &PlayerController::animationSpeedMultiplier);
-  t.Field("isMoveToSecondPhase", &PlayerController::isMoveToSecondPhase);
-  t.Field("secondPhaseTrans", &PlayerController::secondPhaseTrans);
-  t.Field("rightGlovesObject", &PlayerController::rightGlovesObject);
-  t.Field("leftGlovesObject", &PlayerController::leftGlovesObject);
-  t.Field("leftGlovesTrans", &PlayerController::leftGlovesTrans);
-  t.Field("rightGlovesTrans", &PlayerController::rightGlovesTrans);
+  t.Field("rightGlovesAnimator", &PlayerController::rightGlovesAnimator,
+      "The right glove's animator: punch, kick and power-punch triggers, and the speed float that grows per enemy finished");
+  t.Field("leftGlovesAnimator", &PlayerController::leftGlovesAnimator, "The left glove's animator");
+  t.Field("isRight", &PlayerController::isRight, "Which glove punches next (false: the left; the game alternates it)");
+  t.Field("mouseLook", &PlayerController::mouseLook, "Not read by the game");
+  t.Field("animationSpeedMultiplier", &PlayerController::animationSpeedMultiplier,
+      "Added to the gloves' animation speed each time an enemy is finished");
+  t.Field("isMoveToSecondPhase", &PlayerController::isMoveToSecondPhase,
+      "While set, the player's navigation agent walks to secondPhaseTrans");
+  t.Field("secondPhaseTrans", &PlayerController::secondPhaseTrans,
+      "Where the player walks in the level's second phase");
+  t.Field("rightGlovesObject", &PlayerController::rightGlovesObject, "Not read by the game");
+  t.Field("leftGlovesObject", &PlayerController::leftGlovesObject, "Not read by the game");
+  t.Field("leftGlovesTrans", &PlayerController::leftGlovesTrans,
+      "The left glove's node, slid sideways (local x) for a power punch and back");
+  t.Field("rightGlovesTrans", &PlayerController::rightGlovesTrans,
+      "The right glove's node, slid sideways (local x) for a power punch and back");
   t.Method("PlayPunch", &PlayerController::PlayPunch);
   t.Method("PlayKick", &PlayerController::PlayKick);
   t.Method("IncreaseAnimSpeed", &PlayerController::IncreaseAnimSpeed);

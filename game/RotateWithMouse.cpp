@@ -14,7 +14,7 @@ void RotateWithMouse::OnUpdate() {
 namespace {
 
 const engine::RegisterComponent<RotateWithMouse> kRotateWithMouseType{"RotateWithMouse", [](auto& t) {
-  t.Field("Speed", &RotateWithMouse::Speed);
+  t.Field("Speed", &RotateWithMouse::Speed, "Degrees turned per unit of mouse movement while the pointer is held");
 }};
 
 }  // namespace

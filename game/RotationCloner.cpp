@@ -21,7 +21,8 @@ void RotationCloner::OnLateUpdate() {
 namespace {
 
 const engine::RegisterComponent<RotationCloner> kRotationClonerType{"RotationCloner", [](auto& t) {
-  t.Field("targetTrans", &RotationCloner::targetTrans);
+  t.Field("targetTrans", &RotationCloner::targetTrans,
+      "The node whose world rotation this node copies each frame; empty: the main camera's");
 }};
 
 }  // namespace

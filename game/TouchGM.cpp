@@ -46,7 +46,8 @@ void TouchGM::OnUpdate() {
 namespace {
 
 const engine::RegisterComponent<TouchGM> kTouchGMType{"TouchGM", [](auto& t) {
-  t.Field("enableTouchControllerOnAwake", &TouchGM::enableTouchControllerOnAwake);
+  t.Field("enableTouchControllerOnAwake", &TouchGM::enableTouchControllerOnAwake,
+      "Turns the touch controller on when the component is created");
   t.Method("EnableTouchController", &TouchGM::EnableTouchController);
   t.Method("DisableTouchController", &TouchGM::DisableTouchController);
 }};

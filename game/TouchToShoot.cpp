@@ -260,19 +260,25 @@ engine::FrameRoutine TouchToShoot::PowerPunchEffectRoutine() {
 
 namespace {
 const engine::RegisterComponent<TouchToShoot> kTouchToShootType{"TouchToShoot", [](auto& t) {
-  t.Field("mainCamera", &TouchToShoot::mainCamera);
-  t.Field("rayLayer", &TouchToShoot::rayLayer);
-  t.Field("hitForce", &TouchToShoot::hitForce);
-  t.Field("OnNPCFinishEvent", &TouchToShoot::OnNPCFinishEvent);
-  t.Field("OnLevelCompleteEvent", &TouchToShoot::OnLevelCompleteEvent);
-  t.Field("curveForSlowMotionOnHit", &TouchToShoot::curveForSlowMotionOnHit);
-  t.Field("crosshairTrans", &TouchToShoot::crosshairTrans);
-  t.Field("hitDamage", &TouchToShoot::hitDamage);
-  t.Field("OnDiedEvent", &TouchToShoot::OnDiedEvent);
-  t.Field("force", &TouchToShoot::force);
-  t.Field("forceOffset", &TouchToShoot::forceOffset);
-  t.Field("forceRadius", &TouchToShoot::forceRadius);
-  t.Field("forcePower", &TouchToShoot::forcePower);
+  t.Field("mainCamera", &TouchToShoot::mainCamera, "The camera the aim is cast from, through the crosshair");
+  t.Field("rayLayer", &TouchToShoot::rayLayer, "Layer mask (bits) of the colliders the aim can hit");
+  t.Field("hitForce", &TouchToShoot::hitForce, "Not read by the game");
+  t.Field("OnNPCFinishEvent", &TouchToShoot::OnNPCFinishEvent,
+      "An event list kept for scene files; the game never calls it");
+  t.Field("OnLevelCompleteEvent", &TouchToShoot::OnLevelCompleteEvent,
+      "An event list kept for scene files; the game never calls it");
+  t.Field("curveForSlowMotionOnHit", &TouchToShoot::curveForSlowMotionOnHit,
+      "Time scale over the slow motion of the level's last knock-out (time 0 to 1 of it)");
+  t.Field("crosshairTrans", &TouchToShoot::crosshairTrans,
+      "The crosshair's UI node; its position, in pixels, is where the aim is cast through");
+  t.Field("hitDamage", &TouchToShoot::hitDamage, "Ignored: a punch takes the struck enemy's own damagePerHit");
+  t.Field("OnDiedEvent", &TouchToShoot::OnDiedEvent,
+      "Called once per knock-out (power punch); the HUD's death counter is bound here");
+  t.Field("force", &TouchToShoot::force, "Ripple amplitude of a punch on the enemy's mesh");
+  t.Field("forceOffset", &TouchToShoot::forceOffset,
+      "How far off the surface, along its normal, the ripple starts (world units)");
+  t.Field("forceRadius", &TouchToShoot::forceRadius, "Radius of the mesh ripple around the struck point (world units)");
+  t.Field("forcePower", &TouchToShoot::forcePower, "Not read by the game");
   t.Method("PunchFalse", &TouchToShoot::PunchFalse);
 }};
 }  // namespace

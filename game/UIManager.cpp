@@ -106,20 +106,27 @@ void UIManager::TargetFillImage(float t_Value) {
 namespace {
 
 const engine::RegisterComponent<UIManager> kUIManagerType{"UIManager", [](auto& t) {
-  t.Field("levelNumberText", &UIManager::levelNumberText);
-  t.Field("tapButton", &UIManager::tapButton);
-  t.Field("startPanelAnimator", &UIManager::startPanelAnimator);
-  t.Field("OnStartTap", &UIManager::OnStartTap);
-  t.Field("upperPanelAnimator", &UIManager::upperPanelAnimator);
-  t.Field("currentLevelText", &UIManager::currentLevelText);
-  t.Field("targetFillBarObject", &UIManager::targetFillBarObject);
-  t.Field("targetFillBar", &UIManager::targetFillBar);
-  t.Field("levelCompleteAnimator", &UIManager::levelCompleteAnimator);
-  t.Field("collectButton", &UIManager::collectButton);
-  t.Field("levelCompleteParticle", &UIManager::levelCompleteParticle);
-  t.Field("endPanelImage", &UIManager::endPanelImage);
-  t.Field("hintsText", &UIManager::hintsText);
-  t.Field("enemyDiedCounter", &UIManager::enemyDiedCounter);
+  t.Field("levelNumberText", &UIManager::levelNumberText,
+      "Label showing the current level (\"Level N\"), set at start");
+  t.Field("tapButton", &UIManager::tapButton, "The start panel's button; a tap starts the level");
+  t.Field("startPanelAnimator", &UIManager::startPanelAnimator,
+      "The start panel's animator; its exit trigger plays on the tap");
+  t.Field("OnStartTap", &UIManager::OnStartTap, "Called on the start tap (the scene binds the level start here)");
+  t.Field("upperPanelAnimator", &UIManager::upperPanelAnimator, "Not read by the game");
+  t.Field("currentLevelText", &UIManager::currentLevelText, "A second label showing the current level, set at start");
+  t.Field("targetFillBarObject", &UIManager::targetFillBarObject,
+      "The fill bar's object: shown while a fill is under way");
+  t.Field("targetFillBar", &UIManager::targetFillBar,
+      "The fill bar's image; its fill amount is three and a third times the value given, up to 1");
+  t.Field("levelCompleteAnimator", &UIManager::levelCompleteAnimator,
+      "The level-complete panel's animator: entry trigger when the level is won, exit on collect");
+  t.Field("collectButton", &UIManager::collectButton,
+      "The level-complete panel's button; a tap goes to the next level");
+  t.Field("levelCompleteParticle", &UIManager::levelCompleteParticle, "Not read by the game");
+  t.Field("endPanelImage", &UIManager::endPanelImage, "The level-complete panel's backdrop, shown with it");
+  t.Field("hintsText", &UIManager::hintsText, "The hint line: shown with a hint's text for 1 second");
+  t.Field("enemyDiedCounter", &UIManager::enemyDiedCounter,
+      "Enemies finished so far; reaching the roster's total completes the level");
   t.Method("ShowLevelComplete", &UIManager::ShowLevelComplete);
   t.Method("EnemyDiedEventCounter", &UIManager::EnemyDiedEventCounter);
   t.Method("SetHintsText", &UIManager::SetHintsText);

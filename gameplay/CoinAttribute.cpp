@@ -11,11 +11,13 @@ namespace com::orvane::gameplay {
 namespace {
 
 const engine::RegisterComponent<CoinAttribute> kCoinAttributeType{"CoinAttribute", [](auto& t) {
-  t.Field("coinToBeAwarded", &CoinAttribute::coinToBeAwarded);
-  t.Field("requiredLevelToBeSpawned", &CoinAttribute::requiredLevelToBeSpawned);
-  t.Field("particleColor", &CoinAttribute::particleColor);
-  t.Field("particleTrailColor", &CoinAttribute::particleTrailColor);
-  t.Field("trailRendererReference", &CoinAttribute::trailRendererReference);
+  t.Field("coinToBeAwarded", &CoinAttribute::coinToBeAwarded,
+      "Currency the coin earns when collected (and its value in a reward shower)");
+  t.Field("requiredLevelToBeSpawned", &CoinAttribute::requiredLevelToBeSpawned, "Not read by the game");
+  t.Field("particleColor", &CoinAttribute::particleColor, "Colour of the reward coins it earns");
+  t.Field("particleTrailColor", &CoinAttribute::particleTrailColor, "Not read by the game");
+  t.Field("trailRendererReference", &CoinAttribute::trailRendererReference,
+      "The coin's trail, turned on when the magnet pulls it");
   t.Method("OnGameEndCollect", &CoinAttribute::OnGameEndCollect);
 }};
 

@@ -19,20 +19,25 @@ namespace {
 
 const engine::RegisterComponent<CoinEarningController> kCoinEarningControllerType{
     "CoinEarningController", [](auto& t) {
-      t.Field("coinContainer", &CoinEarningController::coinContainer);
+      t.Field("coinContainer", &CoinEarningController::coinContainer,
+          "The pool the coin pop-ups are taken from and given back to");
       t.Field("isMoveTowardsHUD", &CoinEarningController::isMoveTowardsHUD,
               "coins fly to the HUD and credit on arrival; otherwise they fly to an offset and credit at once");
-      t.Field("coinHUDTransformReference", &CoinEarningController::coinHUDTransformReference);
-      t.Field("curveForCoinScalingTowardsEndPoint", &CoinEarningController::curveForCoinScalingTowardsEndPoint);
+      t.Field("coinHUDTransformReference", &CoinEarningController::coinHUDTransformReference,
+          "The HUD's currency counter the coins fly to (with isMoveTowardsHUD)");
+      t.Field("curveForCoinScalingTowardsEndPoint", &CoinEarningController::curveForCoinScalingTowardsEndPoint,
+          "Scale over the flight from the first point to the end (time 0 to 1)");
       t.Field("animationPosition", &CoinEarningController::animationPosition,
               "offset of the second leg's end from the first leg's end; (0, 0, 0) skips the first leg");
       t.Field("curveForCoinScalingTowardsAnimationPoint",
-              &CoinEarningController::curveForCoinScalingTowardsAnimationPoint);
+              &CoinEarningController::curveForCoinScalingTowardsAnimationPoint,
+              "Scale over the slide out to the first point (time 0 to 1)");
       t.Field("coinMovementSpeed", &CoinEarningController::coinMovementSpeed,
               "first-leg speed in units per second (0 to 100); the second leg moves at twice this");
       t.Field("coinRotationSpeed", &CoinEarningController::coinRotationSpeed, "spin per cycle in degrees (0 to 90)");
       t.Field("globalMonetizationStateControllerReference",
-              &CoinEarningController::globalMonetizationStateControllerReference);
+              &CoinEarningController::globalMonetizationStateControllerReference,
+              "Its coin-earn boost doubles every earning while on");
     }};
 
 namespace flight = earning_flight;

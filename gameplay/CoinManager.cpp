@@ -16,20 +16,31 @@ namespace com::orvane::gameplay {
 namespace {
 
 const engine::RegisterComponent<CoinManager> kCoinManagerType{"CoinManager", [](auto& t) {
-  t.Field("spawnCoinParent", &CoinManager::spawnCoinParent);
-  t.Field("coinFallingSpeed", &CoinManager::coinFallingSpeed);
-  t.Field("coinAcceleration", &CoinManager::coinAcceleration);
-  t.Field("coinSpeedBoostOnMagnetized", &CoinManager::coinSpeedBoostOnMagnetized);
-  t.Field("coinFallingDirection", &CoinManager::coinFallingDirection);
-  t.Field("distanceToBeTravel", &CoinManager::distanceToBeTravel);
-  t.Field("coinTargetedPosition", &CoinManager::coinTargetedPosition);
-  t.Field("coinPrefeb", &CoinManager::coinPrefeb);
-  t.Field("coinDefaultColor", &CoinManager::coinDefaultColor);
-  t.Field("coinInfoParent", &CoinManager::coinInfoParent);
-  t.Field("coinInfoPrefab", &CoinManager::coinInfoPrefab);
-  t.Field("magnetEffectParticleSystem", &CoinManager::magnetEffectParticleSystem);
-  t.Field("magnetEffectAnimator", &CoinManager::magnetEffectAnimator);
-  t.Field("distanceFromPlane", &CoinManager::distanceFromPlane);
+  t.Field("spawnCoinParent", &CoinManager::spawnCoinParent, "Parent of the world coins and of the reward coins");
+  t.Field("coinFallingSpeed", &CoinManager::coinFallingSpeed,
+      "Full speed of a world coin along its path, units per second at game speed 1");
+  t.Field("coinAcceleration", &CoinManager::coinAcceleration,
+      "How fast a world coin ramps up to full speed, units per second squared");
+  t.Field("coinSpeedBoostOnMagnetized", &CoinManager::coinSpeedBoostOnMagnetized,
+      "Speed multiplier of a coin the magnet pulls to the collector");
+  t.Field("coinFallingDirection", &CoinManager::coinFallingDirection,
+      "Direction world coins drift in (a unit 2D vector)");
+  t.Field("distanceToBeTravel", &CoinManager::distanceToBeTravel,
+      "Length of a world coin's path; at its end an uncollected coin vanishes (world units)");
+  t.Field("coinTargetedPosition", &CoinManager::coinTargetedPosition,
+      "The collector: where magnetised coins fly and reward coins gather");
+  t.Field("coinPrefeb", &CoinManager::coinPrefeb,
+      "The reward coin template (needs a CoinMovement); without one, earnings are credited at once");
+  t.Field("coinDefaultColor", &CoinManager::coinDefaultColor,
+      "Colours for earnings that give none: drawn from the inner entries of three or more, else the second, else the first");
+  t.Field("coinInfoParent", &CoinManager::coinInfoParent, "Where the reward coins' \"+N $\" labels are placed");
+  t.Field("coinInfoPrefab", &CoinManager::coinInfoPrefab, "The label template shown with each reward coin's amount");
+  t.Field("magnetEffectParticleSystem", &CoinManager::magnetEffectParticleSystem,
+      "Effect played while the magnet power-up runs");
+  t.Field("magnetEffectAnimator", &CoinManager::magnetEffectAnimator,
+      "Animator given the triggers \"ACTIVE\" and \"DEACTIVE\" as the magnet starts and ends");
+  t.Field("distanceFromPlane", &CoinManager::distanceFromPlane,
+      "How far from the collector, per axis, reward coins may appear (world units)");
   t.Method("PreProcess", &CoinManager::PreProcess);
   t.Method("StartCoinMovementController", &CoinManager::StartCoinMovementController);
   t.Method("StopCoinMovementController", &CoinManager::StopCoinMovementController);

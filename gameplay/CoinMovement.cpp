@@ -13,8 +13,9 @@ namespace com::orvane::gameplay {
 namespace {
 
 const engine::RegisterComponent<CoinMovement> kCoinMovementType{"CoinMovement", [](auto& t) {
-  t.Field("coinCircleReference", &CoinMovement::coinCircleReference);
-  t.Field("coinSparkeTrailReference", &CoinMovement::coinSparkeTrailReference);
+  t.Field("coinCircleReference", &CoinMovement::coinCircleReference, "The coin's disc, tinted the coin's colour");
+  t.Field("coinSparkeTrailReference", &CoinMovement::coinSparkeTrailReference,
+      "The coin's sparkle effect, tinted the coin's colour");
 }};
 
 engine::Vec2 Planar(engine::Vec3 v) { return {v.x, v.y}; }

@@ -21,10 +21,12 @@ namespace com::orvane::gameplay {
 namespace {
 
 const engine::RegisterComponent<CoinReward> kCoinRewardType{"CoinReward", [](auto& t) {
-  t.Field("coinInfoParent", &CoinReward::coinInfoParent);
-  t.Field("coinInfoPrefab", &CoinReward::coinInfoPrefab);
-  t.Field("coinPrefeb", &CoinReward::coinPrefeb);
-  t.Field("spawnRadius", &CoinReward::spawnRadius);
+  t.Field("coinInfoParent", &CoinReward::coinInfoParent, "Where the reward coins' \"+N $\" labels are placed");
+  t.Field("coinInfoPrefab", &CoinReward::coinInfoPrefab, "The label template shown with each reward coin's amount");
+  t.Field("coinPrefeb", &CoinReward::coinPrefeb,
+      "The reward coin template (needs a CoinMovement); without one, awards are credited at once");
+  t.Field("spawnRadius", &CoinReward::spawnRadius,
+      "How far from the spawn area's middle reward coins may appear, per axis (world units)");
   t.Method("AwardCoinAtLevelZero", &CoinReward::AwardCoinAtLevelZero);
 }};
 

@@ -18,16 +18,21 @@ namespace com::orvane::gameplay {
 namespace {
 
 const engine::RegisterComponent<GameManager> kGameManagerType{"GameManager", [](auto& t) {
-  t.Field("initialFinanceBoost", &GameManager::initialFinanceBoost);
-  t.Field("initialBoostAmount", &GameManager::initialBoostAmount);
-  t.Field("enableCurrencyForMultiLocation", &GameManager::enableCurrencyForMultiLocation);
-  t.Field("coinText", &GameManager::coinText);
-  t.Field("isPauseFeatureEnabled", &GameManager::isPauseFeatureEnabled);
-  t.Field("transparentBackground", &GameManager::transparentBackground);
-  t.Field("pauseAndCounterText", &GameManager::pauseAndCounterText);
-  t.Field("tapAnyWhereText", &GameManager::tapAnyWhereText);
-  t.Field("pauseSceneAppearDuration", &GameManager::pauseSceneAppearDuration);
-  t.Field("pauseSceneDisappearDuration", &GameManager::pauseSceneDisappearDuration);
+  t.Field("initialFinanceBoost", &GameManager::initialFinanceBoost,
+      "Gives initialBoostAmount of currency once per install, on the first run");
+  t.Field("initialBoostAmount", &GameManager::initialBoostAmount, "The one-time starting currency");
+  t.Field("enableCurrencyForMultiLocation", &GameManager::enableCurrencyForMultiLocation,
+      "Keeps the balance under a second stored key (and resets the usual one to 0)");
+  t.Field("coinText", &GameManager::coinText, "Label showing the balance, refreshed every frame");
+  t.Field("isPauseFeatureEnabled", &GameManager::isPauseFeatureEnabled, "Whether the game can be paused");
+  t.Field("transparentBackground", &GameManager::transparentBackground,
+      "The pause overlay, faded in to 80% while pausing");
+  t.Field("pauseAndCounterText", &GameManager::pauseAndCounterText, "The pause label, faded with the overlay");
+  t.Field("tapAnyWhereText", &GameManager::tapAnyWhereText, "The \"tap anywhere\" label, faded with the overlay");
+  t.Field("pauseSceneAppearDuration", &GameManager::pauseSceneAppearDuration,
+      "Seconds the pause overlay takes to fade in");
+  t.Field("pauseSceneDisappearDuration", &GameManager::pauseSceneDisappearDuration,
+      "Seconds the pause overlay takes to fade out");
   t.Method("PauseGame", &GameManager::PauseGame);
   t.Method("ResumeGame", &GameManager::ResumeGame);
   t.Method("ForceResume", &GameManager::ForceResume);

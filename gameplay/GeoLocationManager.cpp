@@ -8,17 +8,17 @@ namespace com::orvane::gameplay {
 namespace {
 
 const engine::RegisterRecord<MapInfo> kMapInfoType{"MapInfo", [](auto& t) {
-  t.Field("levelRange", &MapInfo::levelRange);
-  t.Field("mapIcon", &MapInfo::mapIcon);
-  t.Field("mapName", &MapInfo::mapName);
-  t.Field("mapContainer", &MapInfo::mapContainer);
-  t.Field("backgroundMusic", &MapInfo::backgroundMusic);
-  t.Field("activeObjects", &MapInfo::activeObjects);
-  t.Field("spriteContainerForDecyle", &MapInfo::spriteContainerForDecyle);
+  t.Field("levelRange", &MapInfo::levelRange, "The levels the map covers, one-based and inclusive (first, last)");
+  t.Field("mapIcon", &MapInfo::mapIcon, "The map's icon");
+  t.Field("mapName", &MapInfo::mapName, "The map's name");
+  t.Field("mapContainer", &MapInfo::mapContainer, "The root of the map's scenery, shown while it is the level's map");
+  t.Field("backgroundMusic", &MapInfo::backgroundMusic, "The map's music");
+  t.Field("activeObjects", &MapInfo::activeObjects, "Objects shown with the map and hidden with it");
+  t.Field("spriteContainerForDecyle", &MapInfo::spriteContainerForDecyle, "The pictures the map's decals use");
 }};
 
 const engine::RegisterComponent<GeoLocationManager> kGeoLocationManagerType{"GeoLocationManager", [](auto& t) {
-  t.Field("mapInfo", &GeoLocationManager::mapInfo);
+  t.Field("mapInfo", &GeoLocationManager::mapInfo, "The map locations, in level order");
   t.Method("ActiveObjectForMap", &GeoLocationManager::ActiveObjectForMap);
   t.Method("DeactiveObjectForMap", &GeoLocationManager::DeactiveObjectForMap);
   t.Method("ActiveObjectForMapForCurrentLevel", &GeoLocationManager::ActiveObjectForMapForCurrentLevel);

@@ -10,10 +10,14 @@ namespace com::orvane::gameplay {
 namespace {
 
 const engine::RegisterComponent<LerpTouchController> kLerpTouchControllerType{"LerpTouchController", [](auto& t) {
-  t.Field("scrollSpeedOnHorizontal", &LerpTouchController::scrollSpeedOnHorizontal);
-  t.Field("scrollSpeedOnVertical", &LerpTouchController::scrollSpeedOnVertical);
-  t.Field("lerpEventControllerForHorizontal", &LerpTouchController::lerpEventControllerForHorizontal);
-  t.Field("lerpEventControllerForVertical", &LerpTouchController::lerpEventControllerForVertical);
+  t.Field("scrollSpeedOnHorizontal", &LerpTouchController::scrollSpeedOnHorizontal,
+      "Step of the horizontal value per touch event moving right or left (0 to 1)");
+  t.Field("scrollSpeedOnVertical", &LerpTouchController::scrollSpeedOnVertical,
+      "Step of the vertical value per touch event moving up or down (0 to 1)");
+  t.Field("lerpEventControllerForHorizontal", &LerpTouchController::lerpEventControllerForHorizontal,
+      "Waypoint controllers driven by horizontal drags");
+  t.Field("lerpEventControllerForVertical", &LerpTouchController::lerpEventControllerForVertical,
+      "Waypoint controllers driven by vertical drags");
   t.Method("DisableLerpTouchController", &LerpTouchController::DisableLerpTouchController);
   t.Method("SnapToLerpPoint", &LerpTouchController::SnapToLerpPoint);
   t.Method("ResetLerpValue", &LerpTouchController::ResetLerpValue);

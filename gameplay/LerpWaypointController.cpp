@@ -14,17 +14,22 @@ namespace com::orvane::gameplay {
 namespace {
 
 const engine::RegisterRecord<Waypoint> kWaypointType{"Waypoint", [](auto& t) {
-  t.Field("waypointPosition", &Waypoint::waypointPosition);
+  t.Field("waypointPosition", &Waypoint::waypointPosition,
+      "The node whose position and rotation the path passes through");
 }};
 
 const engine::RegisterComponent<LerpWaypointController> kLerpWaypointControllerType{
     "LerpWaypointController", [](auto& t) {
-      t.Field("useOnTouchControl", &LerpWaypointController::useOnTouchControl);
-      t.Field("isLerpInverse", &LerpWaypointController::isLerpInverse);
-      t.Field("lerpingSpeed", &LerpWaypointController::lerpingSpeed);
-      t.Field("initialValueOfLerp", &LerpWaypointController::initialValueOfLerp);
-      t.Field("objectTransform", &LerpWaypointController::objectTransform);
-      t.Field("waypoints", &LerpWaypointController::waypoints);
+      t.Field("useOnTouchControl", &LerpWaypointController::useOnTouchControl,
+          "Follows the finger's horizontal place on the screen while movement is on");
+      t.Field("isLerpInverse", &LerpWaypointController::isLerpInverse,
+          "Runs the path backwards: a value v stands for 1 - v");
+      t.Field("lerpingSpeed", &LerpWaypointController::lerpingSpeed,
+          "Share of the gap to the requested value closed per step (0 to 1)");
+      t.Field("initialValueOfLerp", &LerpWaypointController::initialValueOfLerp,
+          "Where on the path the object starts (0 to 1 of its length)");
+      t.Field("objectTransform", &LerpWaypointController::objectTransform, "The node moved along the path");
+      t.Field("waypoints", &LerpWaypointController::waypoints, "The path's points, in order");
       t.Method("PreProcess", &LerpWaypointController::PreProcess);
       t.Method("SnapToLerpPoint", &LerpWaypointController::SnapToLerpPoint);
       t.Method("EnableMovement", &LerpWaypointController::EnableMovement);

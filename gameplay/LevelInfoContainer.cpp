@@ -10,12 +10,14 @@ namespace com::orvane::gameplay {
 namespace {
 
 const engine::RegisterRecord<LevelInfo> kLevelInfoType{"LevelInfo", [](auto& t) {
-  t.Field("numberOfColorGun", &LevelInfo::numberOfColorGun);
-  t.Field("durationOfEachRound", &LevelInfo::durationOfEachRound);
+  t.Field("numberOfColorGun", &LevelInfo::numberOfColorGun, "The level's number of colour guns");
+  t.Field("durationOfEachRound", &LevelInfo::durationOfEachRound, "Seconds each round of the level lasts");
 }};
 
 const engine::RegisterAsset<LevelInfoContainer> kLevelInfoContainerType{
-    "LevelInfoContainer", [](auto& t) { t.Field("levelInfos", &LevelInfoContainer::levelInfos); }};
+    "LevelInfoContainer", [](auto& t) {
+      t.Field("levelInfos", &LevelInfoContainer::levelInfos, "One entry per level, by level index from 0");
+    }};
 
 }  // namespace
 

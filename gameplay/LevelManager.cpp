@@ -13,13 +13,19 @@ namespace {
 
 // Named apart from the game's own level manager, which keeps "LevelManager".
 const engine::RegisterComponent<LevelManager> kLevelManagerType{"com.orvane.gameplay.LevelManager", [](auto& t) {
-  t.Field("levelInfoContainer", &LevelManager::levelInfoContainer);
-  t.Field("maxLevel", &LevelManager::maxLevel);
-  t.Field("numberOfColorGun", &LevelManager::numberOfColorGun);
-  t.Field("curveForNumberOfColorGun", &LevelManager::curveForNumberOfColorGun);
-  t.Field("durationOfEachRound", &LevelManager::durationOfEachRound);
-  t.Field("curveForDurationOfEachRound", &LevelManager::curveForDurationOfEachRound);
-  t.Field("PP_LEVEL_TRACKER", &LevelManager::PP_LEVEL_TRACKER);
+  t.Field("levelInfoContainer", &LevelManager::levelInfoContainer,
+      "The level catalogue the current level's values come from");
+  t.Field("maxLevel", &LevelManager::maxLevel,
+      "Number of levels (1 to 1000); stepping past the last wraps to the first");
+  t.Field("numberOfColorGun", &LevelManager::numberOfColorGun,
+      "Range for designers producing the catalogue; not read while running");
+  t.Field("curveForNumberOfColorGun", &LevelManager::curveForNumberOfColorGun,
+      "Curve for designers producing the catalogue; not read while running");
+  t.Field("durationOfEachRound", &LevelManager::durationOfEachRound,
+      "Range for designers producing the catalogue; not read while running");
+  t.Field("curveForDurationOfEachRound", &LevelManager::curveForDurationOfEachRound,
+      "Curve for designers producing the catalogue; not read while running");
+  t.Field("PP_LEVEL_TRACKER", &LevelManager::PP_LEVEL_TRACKER, "The settings key the current level is stored under");
   t.Method("IncreaseLevel", &LevelManager::IncreaseLevel);
   t.Method("DecreaseLevel", &LevelManager::DecreaseLevel);
   t.Method("ResetLevel", &LevelManager::ResetLevel);

@@ -12,14 +12,16 @@ namespace com::orvane::gameplay {
 namespace {
 
 const engine::RegisterRecord<Item> kItemType{"com.orvane.gameplay.Item", [](auto& t) {
-  t.Field("obstaclePrefab", &Item::obstaclePrefab);
-  t.Field("requiredLevel", &Item::requiredLevel);
-  t.Field("spawnProbability", &Item::spawnProbability);
+  t.Field("obstaclePrefab", &Item::obstaclePrefab, "The template this item hands out");
+  t.Field("requiredLevel", &Item::requiredLevel,
+      "Level test for the item: at most the caller's level (or equal, with spawnOnExactLevel)");
+  t.Field("spawnProbability", &Item::spawnProbability, "The item's weight in the draw among the items that pass");
 }};
 
 const engine::RegisterComponent<OnDemandPrefab> kOnDemandPrefabType{"OnDemandPrefab", [](auto& t) {
-  t.Field("spawnOnExactLevel", &OnDemandPrefab::spawnOnExactLevel);
-  t.Field("items", &OnDemandPrefab::items);
+  t.Field("spawnOnExactLevel", &OnDemandPrefab::spawnOnExactLevel,
+      "Items pass only at exactly their requiredLevel, not at any level above it");
+  t.Field("items", &OnDemandPrefab::items, "The templates to pick from, with their levels and weights");
 }};
 
 }  // namespace

@@ -22,23 +22,28 @@ namespace {
 const engine::RegisterComponent<PlayerControllerOnNavMesh> kPlayerControllerOnNavMeshType{
     "PlayerControllerOnNavMesh", [](auto& t) {
       using P = PlayerControllerOnNavMesh;
-      t.Field("playerNavMeshReference", &P::playerNavMeshReference);
-      t.Field("maxVelocity", &P::maxVelocity);
-      t.Field("velocityCurve", &P::velocityCurve);
-      t.Field("showControllerOnTouch", &P::showControllerOnTouch);
-      t.Field("orthographicCamera", &P::orthographicCamera);
-      t.Field("visualSetOfController", &P::visualSetOfController);
-      t.Field("areaOfOuterBorderOutline", &P::areaOfOuterBorderOutline);
-      t.Field("outerBorderOutlineImage", &P::outerBorderOutlineImage);
-      t.Field("outerBorderOutlineSR", &P::outerBorderOutlineSR);
-      t.Field("areaOfInnerBorderOutline", &P::areaOfInnerBorderOutline);
-      t.Field("innerBorderOutlineImage", &P::innerBorderOutlineImage);
-      t.Field("innerBorderOutlineSR", &P::innerBorderOutlineSR);
-      t.Field("pointer", &P::pointer);
-      t.Field("pointerImage", &P::pointerImage);
-      t.Field("pointerSR", &P::pointerSR);
-      t.Field("OnTouchDownEvent", &P::OnTouchDownEvent);
-      t.Field("OnTouchUpEvent", &P::OnTouchUpEvent);
+      t.Field("playerNavMeshReference", &P::playerNavMeshReference, "The navigation agent that walks the character");
+      t.Field("maxVelocity", &P::maxVelocity, "Speed at the outer ring, units per second");
+      t.Field("velocityCurve", &P::velocityCurve,
+          "Speed share (0 to 1 of maxVelocity) from the inner ring (time 0) to the outer one (time 1)");
+      t.Field("showControllerOnTouch", &P::showControllerOnTouch,
+          "Shows the joystick where the finger lands and hides it when lifted");
+      t.Field("orthographicCamera", &P::orthographicCamera,
+          "The overlay camera the joystick is drawn by; its size maps the screen to its units");
+      t.Field("visualSetOfController", &P::visualSetOfController, "The joystick's base, placed under the finger");
+      t.Field("areaOfOuterBorderOutline", &P::areaOfOuterBorderOutline,
+          "Radius of the outer ring, where the speed is full (camera units, 0 to 5)");
+      t.Field("outerBorderOutlineImage", &P::outerBorderOutlineImage, "Not read by the game");
+      t.Field("outerBorderOutlineSR", &P::outerBorderOutlineSR, "Not read by the game");
+      t.Field("areaOfInnerBorderOutline", &P::areaOfInnerBorderOutline,
+          "Radius of the inner ring, inside which the character does not move (camera units, at most the outer)");
+      t.Field("innerBorderOutlineImage", &P::innerBorderOutlineImage, "Not read by the game");
+      t.Field("innerBorderOutlineSR", &P::innerBorderOutlineSR, "Not read by the game");
+      t.Field("pointer", &P::pointer, "The joystick's knob, which follows the finger within the outer ring");
+      t.Field("pointerImage", &P::pointerImage, "Not read by the game");
+      t.Field("pointerSR", &P::pointerSR, "Not read by the game");
+      t.Field("OnTouchDownEvent", &P::OnTouchDownEvent, "Called when a finger lands and the joystick takes it");
+      t.Field("OnTouchUpEvent", &P::OnTouchUpEvent, "Called when the finger lifts");
       t.Method("EnableTouchController", &P::EnableTouchController);
       t.Method("DisableTouchController", &P::DisableTouchController);
       t.Method("LookAtTarget", &P::LookAtTarget);

@@ -18,15 +18,19 @@ namespace {
 
 const engine::RegisterComponent<PointEarningController> kPointEarningControllerType{
     "PointEarningController", [](auto& t) {
-      t.Field("pointContainer", &PointEarningController::pointContainer);
-      t.Field("transformRefereneOfWorldSpaceCanvas", &PointEarningController::transformRefereneOfWorldSpaceCanvas);
-      t.Field("transformReferenceOfCamera", &PointEarningController::transformReferenceOfCamera);
+      t.Field("pointContainer", &PointEarningController::pointContainer,
+          "The pool the point pop-ups are taken from and given back to");
+      t.Field("transformRefereneOfWorldSpaceCanvas", &PointEarningController::transformRefereneOfWorldSpaceCanvas,
+          "The world-space canvas the pop-ups are placed under");
+      t.Field("transformReferenceOfCamera", &PointEarningController::transformReferenceOfCamera,
+          "The camera the pop-ups turn to face");
       t.Field("animationPosition", &PointEarningController::animationPosition,
               "offset of the second leg's end from the first leg's end");
       t.Field("pointMovementSpeed", &PointEarningController::pointMovementSpeed,
               "first-leg speed in units per second (0 to 100); the second leg moves at twice this");
       t.Field("globalMonetizationStateControllerReference",
-              &PointEarningController::globalMonetizationStateControllerReference);
+              &PointEarningController::globalMonetizationStateControllerReference,
+              "Its coin-earn boost doubles every earning while on");
     }};
 
 namespace flight = earning_flight;

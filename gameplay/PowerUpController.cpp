@@ -11,14 +11,16 @@ namespace com::orvane::gameplay {
 namespace {
 
 const engine::RegisterRecord<PowerUp> kPowerUpType{"PowerUp", [](auto& t) {
-  t.Field("skillName", &PowerUp::skillName);
-  t.Field("isStackable", &PowerUp::isStackable);
-  t.Field("durationOfPowerUp", &PowerUp::durationOfPowerUp);
-  t.Field("warningBeforeEndTime", &PowerUp::warningBeforeEndTime);
+  t.Field("skillName", &PowerUp::skillName, "A name for designers; not read by the game");
+  t.Field("isStackable", &PowerUp::isStackable,
+      "An activation while it runs adds a whole duration instead of restarting it");
+  t.Field("durationOfPowerUp", &PowerUp::durationOfPowerUp, "Seconds of game time it lasts (0 to 20)");
+  t.Field("warningBeforeEndTime", &PowerUp::warningBeforeEndTime,
+      "Share of the duration left when the pre-warning callback runs (0 to 0.5)");
 }};
 
 const engine::RegisterComponent<PowerUpController> kPowerUpControllerType{"PowerUpController", [](auto& t) {
-  t.Field("powerUp", &PowerUpController::powerUp);
+  t.Field("powerUp", &PowerUpController::powerUp, "The power-ups, by index");
   t.Method("ResetPowerUp", &PowerUpController::ResetPowerUp);
 }};
 

@@ -14,13 +14,15 @@ namespace com::orvane::gameplay {
 namespace {
 
 const engine::RegisterRecord<PrefabInfo> kPrefabInfoType{"PrefabInfo", [](auto& t) {
-  t.Field("ratioOfSpawn", &PrefabInfo::ratioOfSpawn);
-  t.Field("prefabReference", &PrefabInfo::prefabReference);
+  t.Field("ratioOfSpawn", &PrefabInfo::ratioOfSpawn,
+      "The template's weight in random draws and its share of the copies made at start");
+  t.Field("prefabReference", &PrefabInfo::prefabReference, "The template the pool makes copies of");
 }};
 
 const engine::RegisterComponent<PreLoadedPrefab> kPreLoadedPrefabType{"PreLoadedPrefab", [](auto& t) {
-  t.Field("numberOfPrefabForEachType", &PreLoadedPrefab::numberOfPrefabForEachType);
-  t.Field("prefabInfoReferences", &PreLoadedPrefab::prefabInfoReferences);
+  t.Field("numberOfPrefabForEachType", &PreLoadedPrefab::numberOfPrefabForEachType,
+      "Copies made at start, shared out by the types' ratios");
+  t.Field("prefabInfoReferences", &PreLoadedPrefab::prefabInfoReferences, "The templates the pool holds copies of");
 }};
 
 // Copies a type gets up front: its weight times the base count, truncated. Weights beyond any

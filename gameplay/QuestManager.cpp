@@ -14,18 +14,23 @@ namespace com::orvane::gameplay {
 namespace {
 
 const engine::RegisterRecord<Quest> kQuestType{"Quest", [](auto& t) {
-  t.Field("questID", &Quest::questID);
-  t.Field("requiredLevel", &Quest::requiredLevel);
-  t.Field("requiredNumberOfAchievement", &Quest::requiredNumberOfAchievement);
-  t.Field("questReward", &Quest::questReward);
-  t.Field("maximumSubQuestLevel", &Quest::maximumSubQuestLevel);
-  t.Field("achievementScalingThroughLevel", &Quest::achievementScalingThroughLevel);
-  t.Field("questRewardScalingThroughLevel", &Quest::questRewardScalingThroughLevel);
+  t.Field("questID", &Quest::questID, "The quest's name; progress can be given to the first active quest with this id");
+  t.Field("requiredLevel", &Quest::requiredLevel, "The lowest player level the quest can be drawn at");
+  t.Field("requiredNumberOfAchievement", &Quest::requiredNumberOfAchievement,
+      "Progress steps the first sub-quest needs");
+  t.Field("questReward", &Quest::questReward, "Currency the first sub-quest pays");
+  t.Field("maximumSubQuestLevel", &Quest::maximumSubQuestLevel,
+      "Sub-quests in the chain are drawn from 1 up to one less than this (1 or less: one)");
+  t.Field("achievementScalingThroughLevel", &Quest::achievementScalingThroughLevel,
+      "Share of the requirement added per sub-quest further along the chain (0.5: +50% each)");
+  t.Field("questRewardScalingThroughLevel", &Quest::questRewardScalingThroughLevel,
+      "Share of the reward added per sub-quest further along the chain");
 }};
 
 const engine::RegisterComponent<QuestManager> kQuestManagerType{"QuestManager", [](auto& t) {
-  t.Field("maximumNumberOfActiveQuest", &QuestManager::maximumNumberOfActiveQuest);
-  t.Field("quests", &QuestManager::quests);
+  t.Field("maximumNumberOfActiveQuest", &QuestManager::maximumNumberOfActiveQuest,
+      "How many quests can be active at once (slots)");
+  t.Field("quests", &QuestManager::quests, "The quest catalogue that active quests are drawn from");
   t.Method("ResetAllQuest", &QuestManager::ResetAllQuest);
   t.Method("UpdateQuestProgress", static_cast<void (QuestManager::*)(int)>(&QuestManager::UpdateQuestProgress));
 }};

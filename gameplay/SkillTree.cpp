@@ -13,21 +13,23 @@ namespace com::orvane::gameplay {
 namespace {
 
 const engine::RegisterRecord<Skill> kSkillType{"Skill", [](auto& t) {
-  t.Field("skillName", &Skill::skillName);
-  t.Field("initialLevel", &Skill::initialLevel);
-  t.Field("maximumLevel", &Skill::maximumLevel);
-  t.Field("stateBaseValue", &Skill::stateBaseValue);
-  t.Field("stateIncreaseFactor", &Skill::stateIncreaseFactor);
-  t.Field("stateIncreaseByPercentage", &Skill::stateIncreaseByPercentage);
-  t.Field("baseCostValue", &Skill::baseCostValue);
-  t.Field("costIncreasedFactor", &Skill::costIncreasedFactor);
+  t.Field("skillName", &Skill::skillName, "The skill's name; its level is stored in the settings under this key");
+  t.Field("initialLevel", &Skill::initialLevel, "The level the skill starts at");
+  t.Field("maximumLevel", &Skill::maximumLevel, "The highest level it can be upgraded to");
+  t.Field("stateBaseValue", &Skill::stateBaseValue, "The skill's stat at level 0");
+  t.Field("stateIncreaseFactor", &Skill::stateIncreaseFactor,
+      "Added per level: this share of the stat so far (by percentage) or this times the base value");
+  t.Field("stateIncreaseByPercentage", &Skill::stateIncreaseByPercentage,
+      "Whether the stat and cost grow by percentage rather than linearly");
+  t.Field("baseCostValue", &Skill::baseCostValue, "Currency the first upgrade costs");
+  t.Field("costIncreasedFactor", &Skill::costIncreasedFactor, "How fast the upgrade cost grows with the level");
 }};
 
 using ByIndex = void (SkillTree::*)(int);
 
 // Editor events bind the index forms; the name forms are for code.
 const engine::RegisterComponent<SkillTree> kSkillTreeType{"SkillTree", [](auto& t) {
-  t.Field("skill", &SkillTree::skill);
+  t.Field("skill", &SkillTree::skill, "The skills, by index");
   t.Method("UpgradeSkill", static_cast<ByIndex>(&SkillTree::UpgradeSkill));
   t.Method("DegradeSkill", static_cast<ByIndex>(&SkillTree::DegradeSkill));
   t.Method("ResetSkill", static_cast<ByIndex>(&SkillTree::ResetSkill));

@@ -13,12 +13,18 @@ namespace com::orvane::gameplay {
 
 namespace {
 const engine::RegisterComponent<TimeController> kTimeControllerType{"TimeController", [](auto& t) {
-  t.Field("defaultDurationForSlowDown", &TimeController::defaultDurationForSlowDown);
-  t.Field("defaultSlowDownFactor", &TimeController::defaultSlowDownFactor);
-  t.Field("curveMultiplierForSlowDownFactor", &TimeController::curveMultiplierForSlowDownFactor);
-  t.Field("defaultDurationForRestore", &TimeController::defaultDurationForRestore);
-  t.Field("defaultRestoreFactor", &TimeController::defaultRestoreFactor);
-  t.Field("curveMultiplierForRestoreFactor", &TimeController::curveMultiplierForRestoreFactor);
+  t.Field("defaultDurationForSlowDown", &TimeController::defaultDurationForSlowDown,
+      "Real seconds a slow-down takes when the request gives none");
+  t.Field("defaultSlowDownFactor", &TimeController::defaultSlowDownFactor,
+      "Time scale a slow-down goes to when the request gives none");
+  t.Field("curveMultiplierForSlowDownFactor", &TimeController::curveMultiplierForSlowDownFactor,
+      "How the time scale moves over a slow-down (time 0 to 1, value 0 to 1 of the way), when the request gives none");
+  t.Field("defaultDurationForRestore", &TimeController::defaultDurationForRestore,
+      "Real seconds a return to normal speed takes when the request gives none");
+  t.Field("defaultRestoreFactor", &TimeController::defaultRestoreFactor,
+      "Time scale a restore goes to when the request gives none");
+  t.Field("curveMultiplierForRestoreFactor", &TimeController::curveMultiplierForRestoreFactor,
+      "How the time scale moves over a restore, when the request gives none");
   t.Method("RestoreToInitialTimeScale", &TimeController::RestoreToInitialTimeScale);
 }};
 }  // namespace

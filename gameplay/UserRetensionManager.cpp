@@ -21,15 +21,21 @@ namespace {
 
 const engine::RegisterComponent<UserRetensionManager> kUserRetensionManagerType{
     "UserRetensionManager", [](auto& t) {
-      t.Field("playerSkillTree", &UserRetensionManager::playerSkillTree);
-      t.Field("holderReference", &UserRetensionManager::holderReference);
-      t.Field("offlineRewardAnimator", &UserRetensionManager::offlineRewardAnimator);
-      t.Field("animatorForClaimRewardWithAd", &UserRetensionManager::animatorForClaimRewardWithAd);
-      t.Field("awardAmountText", &UserRetensionManager::awardAmountText);
-      t.Field("claimRewardButton", &UserRetensionManager::claimRewardButton);
-      t.Field("claimRewardWithAdButton", &UserRetensionManager::claimRewardWithAdButton);
-      t.Field("rewardThreshold", &UserRetensionManager::rewardThreshold);
-      t.Field("maximumDelayCounter", &UserRetensionManager::maximumDelayCounter);
+      t.Field("playerSkillTree", &UserRetensionManager::playerSkillTree,
+          "The skill tree whose costs and progress size the reward");
+      t.Field("holderReference", &UserRetensionManager::holderReference,
+          "The reward panel's object, shown while the panel is up");
+      t.Field("offlineRewardAnimator", &UserRetensionManager::offlineRewardAnimator,
+          "The panel's animator: triggers \"APPEAR\" and \"DISAPPEAR\"");
+      t.Field("animatorForClaimRewardWithAd", &UserRetensionManager::animatorForClaimRewardWithAd,
+          "The double-reward button's animator: triggers \"ACTIVE\" and \"DEACTIVE\"");
+      t.Field("awardAmountText", &UserRetensionManager::awardAmountText, "Label showing the reward");
+      t.Field("claimRewardButton", &UserRetensionManager::claimRewardButton, "The button that claims the reward");
+      t.Field("claimRewardWithAdButton", &UserRetensionManager::claimRewardWithAdButton,
+          "The button that claims twice the reward");
+      t.Field("rewardThreshold", &UserRetensionManager::rewardThreshold, "Minutes away below which no panel shows");
+      t.Field("maximumDelayCounter", &UserRetensionManager::maximumDelayCounter,
+          "Minutes away that give the whole reward (1440: one day)");
       t.Method("SetUserStateAsInGame", &UserRetensionManager::SetUserStateAsInGame);
       t.Method("SetUserAsOutGame", &UserRetensionManager::SetUserAsOutGame);
       t.Method("ShowPanelForAwardUserForRetain", &UserRetensionManager::ShowPanelForAwardUserForRetain);

@@ -6,7 +6,5 @@ set -e
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
 [ -f build/default/CMakeCache.txt ] || cmake --preset default
-cmake --build --preset default --target boxing -j8
-build/default/app/boxing types > docs/scene-types.md.tmp
-mv docs/scene-types.md.tmp docs/scene-types.md
-echo "wrote docs/scene-types.md"
+# The scene-types target builds the runner and writes the file.
+cmake --build --preset default --target scene-types -j8

@@ -186,6 +186,48 @@ def after_ad(width=320, height=180):
     return width, height, render(width, height, shade)
 
 
+def face(mood, size=128):
+    """A round emoji face: "happy", "sad", "angry" or "surprised"."""
+    skins = {"happy": (1.0, 0.82, 0.22, 1.0), "sad": (0.55, 0.75, 1.0, 1.0),
+             "angry": (0.95, 0.35, 0.25, 1.0), "surprised": (1.0, 0.82, 0.22, 1.0)}
+    skin, ink = skins[mood], (0.18, 0.10, 0.06, 1.0)
+    c = size / 2.0
+
+    def shade(x, y):
+        d = math.hypot(x - c, y - c)
+        if d > 58:
+            return None
+        if d > 54:
+            return ink
+        # Eyes, with brows slanting in when angry.
+        for ex in (c - 20, c + 20):
+            if math.hypot((x - ex) / 0.8, y - 48) <= 8:
+                return ink
+            if mood == "angry" and abs(x - ex) < 14 and abs((y - 32) - (8 if ex < c else -8) * (x - ex) / 14 * (1 if ex < c else -1)) < 3:
+                return ink
+        dx, dy = x - c, y - c
+        if mood == "happy" and 22 <= math.hypot(dx, dy - 2) <= 28 and dy > 8:
+            return ink
+        if mood == "angry" and abs(dy - 30) < 3.5 and abs(dx) < 22:
+            return ink
+        if mood == "sad" and 22 <= math.hypot(dx, dy - 50) <= 28 and dy < 30:
+            return ink
+        if mood == "surprised" and math.hypot(dx / 0.8, dy - 26) <= 12:
+            return ink
+        return skin
+
+    return size, size, render(size, size, shade)
+
+
+def emoji():
+    """Four faces side by side, happy, sad, angry and surprised; sprite files cut them apart."""
+    width, height = 512, 128
+    rows = [bytearray(width * 4) for _ in range(height)]
+    for i, mood in enumerate(("happy", "sad", "angry", "surprised")):
+        place(face(mood)[2], rows, 128 * i)
+    return width, height, rows
+
+
 def icons():
     """The glove and the coin side by side; sprite files cut them apart."""
     width, height = 256, 128
@@ -195,6 +237,63 @@ def icons():
     return width, height, rows
 
 
+def paint_wall(size=500):
+    """A plaster wall of pale bricks for decals to be painted on: opaque, drawn pixel by pixel."""
+    rows = []
+    for py in range(size):
+        row = bytearray()
+        course, in_course = divmod(py, 50)
+        for px in range(size):
+            shift = 0 if course % 2 == 0 else 50
+            joint = in_course < 3 or (px + shift) % 100 < 3
+            # A faint grain so the wall does not look flat.
+            grain = ((px * 7 + py * 13) % 11) / 255.0
+            v = 0.70 if joint else 0.86 + grain
+            row += bytes([round(255 * min(1.0, v)), round(255 * min(1.0, v * 0.97)), round(255 * min(1.0, v * 0.92)), 255])
+        rows.append(row)
+    return size, size, rows
+
+
+def paint_tiles(size=160):
+    """Square tiles with dark grout, for the circle decals."""
+    rows = []
+    for py in range(size):
+        row = bytearray()
+        for px in range(size):
+            grout = px % 40 < 2 or py % 40 < 2
+            v = 0.35 if grout else 0.80
+            row += bytes([round(255 * v), round(255 * v), round(255 * v * 1.05 if v < 0.9 else 255), 255])
+        rows.append(row)
+    return size, size, rows
+
+
+def splat(size=128):
+    """A paint splat: a blob with round bumps and a few drops, white so a colour tints it."""
+    c = size / 2.0
+    drops = [(c + 44 * math.cos(a), c + 44 * math.sin(a), 6.0) for a in (0.4, 2.1, 3.6, 5.2)]
+
+    def shade(x, y):
+        angle = math.atan2(y - c, x - c)
+        edge = 34 + 6 * math.sin(5 * angle) + 3 * math.sin(9 * angle + 1.0)
+        if math.hypot(x - c, y - c) <= edge:
+            return (1.0, 1.0, 1.0, 1.0)
+        for dx, dy, r in drops:
+            if math.hypot(x - dx, y - dy) <= r:
+                return (1.0, 1.0, 1.0, 1.0)
+        return None
+
+    return size, size, render(size, size, shade)
+
+
+def paint_card(size=128):
+    """The rounded card that splats land on (and are kept inside of)."""
+
+    def shade(x, y):
+        return (0.96, 0.94, 0.88, 1.0) if rounded_box(x, y, 2, 2, size - 2, size - 2, 22) else None
+
+    return size, size, render(size, size, shade)
+
+
 PICTURES = {
     "ring": ring,
     "joystick-base": joystick_base,
@@ -202,6 +301,11 @@ PICTURES = {
     "button": button,
     "icons": icons,
     "after-ad": after_ad,
+    "emoji": emoji,
+    "paint-wall": paint_wall,
+    "paint-tiles": paint_tiles,
+    "splat": splat,
+    "paint-card": paint_card,
 }
 
 

@@ -40,6 +40,7 @@ std::string AppendLine(const std::string& path, const std::string& line) {
 }  // namespace
 
 Analytics::Analytics(AnalyticsOptions options) : options_(std::move(options)) {
+  events_.reserve(64);  // a run's level events, kept from growing during play
   if (!options_.dataFolder.empty()) path_ = (std::filesystem::path(options_.dataFolder) / kFileName).string();
 }
 

@@ -3,6 +3,7 @@
 #include <exception>
 #include <filesystem>
 
+#include "engine/asset/AssetFileErrors.h"
 #include "engine/asset/JsonFile.h"
 #include "engine/log/Log.h"
 #include "engine/reflect/TypeRegistry.h"
@@ -161,7 +162,43 @@ DataAsset& AssetDatabase::Add(std::string name, std::unique_ptr<DataAsset> asset
 void AssetDatabase::Reset() {
   assets_.clear();
   files_.clear();
+  asideAssets_.clear();
+  asideFiles_.clear();
+  retired_.clear();
+  freshRead_ = false;
   loading_.clear();
+}
+
+void AssetDatabase::Retire(AssetMap& assets) {
+  for (auto& [name, asset] : assets) retired_.push_back(std::move(asset));
+  assets.clear();
+}
+
+void AssetDatabase::BeginFreshRead() {
+  if (freshRead_) return;
+  freshRead_ = true;
+  asideAssets_ = std::move(assets_);
+  asideFiles_ = std::move(files_);
+  assets_.clear();
+  files_.clear();
+}
+
+void AssetDatabase::KeepFreshRead() {
+  if (!freshRead_) return;
+  freshRead_ = false;
+  Retire(asideAssets_);
+  Retire(asideFiles_);
+}
+
+void AssetDatabase::AbandonFreshRead() {
+  if (!freshRead_) return;
+  freshRead_ = false;
+  Retire(assets_);
+  Retire(files_);
+  assets_ = std::move(asideAssets_);
+  files_ = std::move(asideFiles_);
+  asideAssets_.clear();
+  asideFiles_.clear();
 }
 
 void AssetDatabase::LogFailure(std::string_view name, const std::string& error) {
@@ -184,8 +221,9 @@ DataAsset* AssetDatabase::LoadInto(std::string_view name, std::vector<std::strin
   }
   const std::string path = PathOf(name);
   std::string text;
-  if (!ReadTextFile(path, text)) {
-    errors.push_back("no file " + path);
+  std::string readError;
+  if (!ReadTextFileAtMost(path, kMaxDataAssetFileBytes, "a data asset file", text, readError)) {
+    errors.push_back(readError == "no such file" ? "no file " + path : path + ": " + readError);
     return nullptr;
   }
   nlohmann::json doc;
@@ -195,23 +233,29 @@ DataAsset* AssetDatabase::LoadInto(std::string_view name, std::vector<std::strin
     return nullptr;
   }
   const size_t before = errors.size();
-  auto fail = [&](const std::string& message) { errors.push_back(path + ": " + message); };
+  AssetFileErrors report(path, text, errors);
   if (!doc.is_object()) {
-    fail("expected an object {\"type\": ..., \"fields\": {...}}, found " + JsonKindName(doc));
+    report.At("", "expected an object {\"type\": ..., \"fields\": {...}}, found " + JsonKindName(doc));
     return nullptr;
   }
   for (auto it = doc.begin(); it != doc.end(); ++it) {
-    if (it.key() != "type" && it.key() != "fields") fail("unknown key \"" + it.key() + "\"");
+    if (it.key() != "type" && it.key() != "fields") {
+      report.At(AssetFileErrors::Member("", it.key()), "unknown key \"" + it.key() + "\"");
+    }
   }
   auto typeIt = doc.find("type");
   if (typeIt == doc.end() || !typeIt->is_string()) {
-    fail("needs \"type\", the name of an asset type");
+    if (typeIt == doc.end()) {
+      report.File("needs \"type\", the name of an asset type");
+    } else {
+      report.At("/type", "needs \"type\", the name of an asset type");
+    }
     return nullptr;
   }
   const std::string typeName = typeIt->get<std::string>();
   const TypeInfo* type = TypeRegistry::Instance().Find(typeName);
   if (!type || type->kind != TypeKind::Asset || !type->makeAsset) {
-    fail("unknown asset type \"" + typeName + "\"");
+    report.At("/type", "unknown asset type \"" + typeName + "\"" + DidYouMeanType(typeName, TypeKind::Asset));
     return nullptr;
   }
   std::unique_ptr<DataAsset> asset = type->makeAsset();
@@ -219,36 +263,37 @@ DataAsset* AssetDatabase::LoadInto(std::string_view name, std::vector<std::strin
   auto fieldsIt = doc.find("fields");
   if (fieldsIt != doc.end()) {
     if (!fieldsIt->is_object()) {
-      fail("\"fields\": expected an object, found " + JsonKindName(*fieldsIt));
+      report.At("/fields", "\"fields\": expected an object, found " + JsonKindName(*fieldsIt));
     } else {
       loading_.emplace_back(name);
       FileContext ctx(*this);
       for (auto it = fieldsIt->begin(); it != fieldsIt->end(); ++it) {
+        const std::string at = AssetFileErrors::Member("/fields", it.key());
         const FieldDesc* field = type->FindField(it.key());
         if (!field) {
-          fail(typeName + " has no field \"" + it.key() + "\"");
+          report.At(at, typeName + " has no field \"" + it.key() + "\"" + DidYouMeanField(*type, it.key()));
           continue;
         }
         try {
           field->read(asset.get(), it.value(), ctx);
         } catch (const LoadError& e) {
-          fail(typeName + "." + it.key() + e.Field() + ": " + e.Message());
+          report.At(at, typeName + "." + it.key() + e.Field() + ": " + e.Message(), e.Field());
         } catch (const std::exception& e) {
-          fail(typeName + "." + it.key() + ": " + e.what());
+          report.At(at, typeName + "." + it.key() + ": " + e.what());
         }
       }
       loading_.pop_back();
     }
   }
   if (errors.size() == before) {
-    if (const std::string problem = asset->Problem(); !problem.empty()) fail(typeName + ": " + problem);
+    if (const std::string problem = asset->Problem(); !problem.empty()) report.File(typeName + ": " + problem);
   }
   if (errors.size() != before) return nullptr;
   // An asset whose values read but do not hold together refuses itself here.
   try {
     asset->OnLoaded();
   } catch (const LoadError& e) {
-    fail(typeName + e.Field() + ": " + e.Message());
+    report.File(typeName + e.Field() + ": " + e.Message());
     return nullptr;
   }
   DataAsset* result = asset.get();

@@ -1,7 +1,7 @@
 #pragma once
 // Data assets by name: assets/<name>.json (`{"type": "FloatVariable", "fields": {...}}`), read on
-// first use and then shared by every scene and holder for the rest of the process. Values changed
-// while running last for the run and are never written back.
+// first use and then shared by every scene and holder until the files are read afresh (the
+// window's reload). Values changed while running last until then and are never written back.
 //
 // The game uses the process-wide Instance(); a scene file source points it at the assets folder.
 // Tools (the file checker) and tests make databases of their own, or Reset() the shared one.
@@ -81,6 +81,19 @@ class AssetDatabase {
   void Reset();
   int Count() const { return static_cast<int>(assets_.size()); }
 
+  // Reading the files afresh (a reload) without pulling an asset from under a holder.
+  // BeginFreshRead sets the cache aside, so later loads read the files again while the assets
+  // already out stay alive. KeepFreshRead makes what was read since the cache and retires the
+  // set-aside assets; AbandonFreshRead (the reload failed) brings the set-aside cache back and
+  // retires what was read since. Retired assets stay alive, no longer found by name, until
+  // DropRetired, once nothing that could hold them is left.
+  void BeginFreshRead();
+  void KeepFreshRead();
+  void AbandonFreshRead();
+  void DropRetired() { retired_.clear(); }
+  bool ReadingFresh() const { return freshRead_; }
+  int RetiredCount() const { return static_cast<int>(retired_.size()); }
+
   // Names are paths under the root without ".json": segments of letters, digits, '_', '-', '.'
   // and spaces joined by '/'; never absolute, never "." or "..", so a file cannot name a path
   // outside the assets folder.
@@ -93,10 +106,18 @@ class AssetDatabase {
   DataAsset* LoadTyped(std::string_view name, std::type_index wanted, std::vector<std::string>& errors);
   static void LogFailure(std::string_view name, const std::string& error);
 
+  using AssetMap = std::map<std::string, std::unique_ptr<DataAsset>, std::less<>>;
+  void Retire(AssetMap& assets);
+
   std::string root_;
-  std::map<std::string, std::unique_ptr<DataAsset>, std::less<>> assets_;
+  AssetMap assets_;
   // Assets read from files of their own kind, by name and extension ("textures/ring.png").
-  std::map<std::string, std::unique_ptr<DataAsset>, std::less<>> files_;
+  AssetMap files_;
+  // During a fresh read: the cache as it was before it began.
+  bool freshRead_ = false;
+  AssetMap asideAssets_;
+  AssetMap asideFiles_;
+  std::vector<std::unique_ptr<DataAsset>> retired_;
   std::vector<std::string> loading_;  // names being read, outermost first: a cycle is an error
 };
 

@@ -1,5 +1,6 @@
 #include "engine/asset/JsonFile.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -38,23 +39,34 @@ bool ReadTextFileAtMost(const std::string& path, std::uintmax_t maxBytes, std::s
     error = "no such file";
     return false;
   }
+  std::uintmax_t expected = 0;
   if (std::filesystem::is_regular_file(status)) {
     const std::uintmax_t bytes = std::filesystem::file_size(path, ec);
     if (!ec && bytes > maxBytes) return tooLarge(bytes);
+    if (!ec) expected = bytes;
   }
   std::ifstream in(path, std::ios::binary);
   if (!in) {
     error = "cannot be read";
     return false;
   }
-  // Read no more than one byte past the limit: a file may grow, or be a device without a size.
-  text.assign(static_cast<size_t>(maxBytes) + 1, '\0');
-  in.read(text.data(), static_cast<std::streamsize>(text.size()));
-  if (in.bad()) {
-    error = "cannot be read";
-    return false;
+  // Read in pieces up to one byte past the limit: a file may grow, or be a device without a size,
+  // and a buffer the size of the limit would be filled for every small file.
+  text.clear();
+  text.reserve(static_cast<size_t>(expected) + 1);
+  constexpr size_t kPiece = 64 * 1024;
+  while (text.size() <= maxBytes) {
+    const size_t at = text.size();
+    const size_t want = std::min<size_t>(kPiece, static_cast<size_t>(maxBytes) + 1 - at);
+    text.resize(at + want);
+    in.read(text.data() + at, static_cast<std::streamsize>(want));
+    text.resize(at + static_cast<size_t>(in.gcount()));
+    if (in.bad()) {
+      error = "cannot be read";
+      return false;
+    }
+    if (!in) break;  // end of file
   }
-  text.resize(static_cast<size_t>(in.gcount()));
   if (text.size() > maxBytes) return tooLarge(text.size());
   return true;
 }

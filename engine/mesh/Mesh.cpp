@@ -11,17 +11,42 @@ void Assign(std::vector<T>& out, std::span<const T> in) {
   out.assign(in.begin(), in.end());
 }
 
+template <class T>
+bool AssignAt(std::vector<T>& out, std::span<const int> indices, std::span<const T> in) {
+  if (in.size() != out.size()) return false;
+  const size_t n = out.size();
+  T* dst = out.data();
+  const T* src = in.data();
+  for (const int i : indices) {
+    if (static_cast<size_t>(i) < n) dst[i] = src[i];  // a negative index wraps past n
+  }
+  return true;
+}
+
 }  // namespace
 
 void Mesh::SetVertices(std::span<const Vec3> vertices) {
   Assign(vertices_, vertices);
-  RecalculateBounds();
+  boundsStale_ = true;
   ++version_;
 }
 
 void Mesh::SetNormals(std::span<const Vec3> normals) {
   Assign(normals_, normals);
   ++version_;
+}
+
+bool Mesh::SetVertices(std::span<const int> indices, std::span<const Vec3> vertices) {
+  if (!AssignAt(vertices_, indices, vertices)) return false;
+  boundsStale_ = true;
+  ++version_;
+  return true;
+}
+
+bool Mesh::SetNormals(std::span<const int> indices, std::span<const Vec3> normals) {
+  if (!AssignAt(normals_, indices, normals)) return false;
+  ++version_;
+  return true;
 }
 
 void Mesh::SetTriangles(std::span<const int> triangles) {
@@ -61,7 +86,10 @@ void Mesh::RecalculateNormals() {
   ++version_;
 }
 
-void Mesh::RecalculateBounds() {
+void Mesh::RecalculateBounds() { ComputeBounds(); }
+
+void Mesh::ComputeBounds() const {
+  boundsStale_ = false;
   if (vertices_.empty()) {
     bounds_ = {};
     return;
@@ -97,7 +125,7 @@ void Mesh::Append(const Mesh& other) {
     normals_.resize(vertices_.size(), Vec3::Up());
   }
   for (int i : other.triangles_) triangles_.push_back(i + base);
-  RecalculateBounds();
+  boundsStale_ = true;
   ++version_;
 }
 

@@ -35,9 +35,15 @@ class Mesh {
   const std::vector<Color>& Colors() const { return colors_; }
   const std::vector<BoneWeight>& BoneWeights() const { return boneWeights_; }
 
-  // Positions; also updates the bounds. Normals keep their values until recomputed or set.
+  // Positions; the bounds follow. Normals keep their values until recomputed or set.
   void SetVertices(std::span<const Vec3> vertices);
   void SetNormals(std::span<const Vec3> normals);
+  // Only the listed vertices' positions (normals), read from an array of the mesh's size at the
+  // same indices; the other vertices keep theirs. For edits that move a few vertices a frame: the
+  // cost follows the list, not the mesh. An array of another size writes nothing and returns
+  // false; indices outside the mesh are skipped.
+  bool SetVertices(std::span<const int> indices, std::span<const Vec3> vertices);
+  bool SetNormals(std::span<const int> indices, std::span<const Vec3> normals);
   // Indices must be below the vertex count; a count that is not a multiple of 3 drops the rest.
   void SetTriangles(std::span<const int> triangles);
   void SetColors(std::span<const Color> colors);
@@ -47,7 +53,11 @@ class Mesh {
   // normalised. Vertices in no triangle get (0, 1, 0).
   void RecalculateNormals();
   void RecalculateBounds();
-  const engine::Bounds& Bounds() const { return bounds_; }
+  // Computed when first asked for after the positions changed.
+  const engine::Bounds& Bounds() const {
+    if (boundsStale_) ComputeBounds();
+    return bounds_;
+  }
 
   // Grows on every write; drawing code re-uploads a mesh whose version changed.
   uint64_t Version() const { return version_; }
@@ -62,7 +72,12 @@ class Mesh {
   std::vector<int> triangles_;
   std::vector<Color> colors_;
   std::vector<BoneWeight> boneWeights_;
-  engine::Bounds bounds_;
+  void ComputeBounds() const;
+
+  // Bounds are a cache of the positions: filled in on demand, so writes of a few vertices a frame
+  // do not pay for a pass over all of them.
+  mutable engine::Bounds bounds_;
+  mutable bool boundsStale_ = false;
   uint64_t version_ = 0;
 };
 

@@ -41,7 +41,16 @@ constexpr ComponentTypeId ComponentTypeIdOf() {
 // Abstract bases that lookups by type ask for: each has a bit, set by its constructor, so that "is
 // this a collider" is one test. Such a base names its bit as `static constexpr uint32_t kFamily`
 // and is not itself a ComponentOf.
-enum ComponentFamily : uint32_t { kColliderFamily = 1u << 0 };
+// Interfaces a component implements beside its base (UI graphics, pointer handlers) have a bit
+// too, set by ComponentOf from the concrete type: a lookup that misses costs one test, one that
+// hits a cast. Such an interface names its bit as `static constexpr uint32_t kInterfaceFamily`.
+enum ComponentFamily : uint32_t {
+  kColliderFamily = 1u << 0,
+  kUIGraphicFamily = 1u << 1,
+  kPointerHandlerFamily = 1u << 2,
+};
+class UIGraphic;
+class PointerHandler;
 
 class Component : public HandleTarget {
  public:
@@ -163,7 +172,11 @@ class ComponentOf : public Component {
   // still reads as Derived here, so lookups of that class fall back to a cast.
   using ExactComponentType = Derived;
 
-  ComponentOf() { SetComponentType(ComponentTypeIdOf<Derived>()); }
+  ComponentOf() {
+    SetComponentType(ComponentTypeIdOf<Derived>());
+    if constexpr (std::is_base_of_v<UIGraphic, Derived>) AddComponentFamily(kUIGraphicFamily);
+    if constexpr (std::is_base_of_v<PointerHandler, Derived>) AddComponentFamily(kPointerHandlerFamily);
+  }
   ComponentOf(const ComponentOf& other) : Component(other) {}
 
   uint32_t FrameHooks() const override {
@@ -195,6 +208,8 @@ T* Component::As() {
     }
   } else if constexpr (requires { T::kFamily; }) {
     return (families_ & T::kFamily) != 0 ? static_cast<T*>(this) : nullptr;
+  } else if constexpr (requires { T::kInterfaceFamily; }) {
+    return (families_ & T::kInterfaceFamily) != 0 ? dynamic_cast<T*>(this) : nullptr;
   } else {
     return dynamic_cast<T*>(this);
   }

@@ -12,6 +12,16 @@ namespace detail {
 PhysicsWorldState::PhysicsWorldState() : gravity(ToBt(PhysicsWorld::kDefaultGravity)) {
   broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&pairFilter);
   world.setGravity(gravity);
+  // Room for a level's bodies and joints from the start: bodies made, remade and switched during
+  // play (ragdolls built when an enemy comes on, followers, disabled parts) do not grow the lists.
+  constexpr size_t kBodyRoom = 512;
+  constexpr size_t kJointRoom = 256;
+  bodies.reserve(kBodyRoom);
+  freeBodies.reserve(kBodyRoom);
+  pendingTargets.reserve(kBodyRoom);
+  joints.reserve(kJointRoom);
+  freeJoints.reserve(kJointRoom);
+  scratchJoints.reserve(kJointRoom);
 }
 
 PhysicsWorldState::~PhysicsWorldState() {

@@ -65,8 +65,12 @@ class RagdollRig final : public ComponentOf<RagdollRig>, public PhysicsStepListe
   int MuscleIndex(std::string_view name) const;
   Muscle* FindMuscle(std::string_view name);
 
-  // Remakes the joints and groups at the next step.
-  void Rebuild() { built_ = false; }
+  // Remakes the joints and groups at the next step. The part list is sized now, while the muscles
+  // are being set up (at scene load), not in the step that builds.
+  void Rebuild() {
+    built_ = false;
+    state_.reserve(muscles.size());
+  }
   // Puts every part on its target's pose, at rest.
   void TeleportToTargets();
   // How far a part's centre of mass is from where its target puts it, in metres (0 for a muscle

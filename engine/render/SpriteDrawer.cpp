@@ -1,5 +1,6 @@
 #include "engine/render/SpriteDrawer.h"
 
+#include "engine/object/SceneNode.h"
 #include "engine/reflect/TypeRegistry.h"
 
 namespace engine {
@@ -17,5 +18,20 @@ const RegisterComponent<SpriteDrawer> kSpriteDrawerType{"SpriteDrawer", [](auto&
   t.Field("flipY", &SpriteDrawer::flipY);
   t.Field("maskInteraction", &SpriteDrawer::maskInteraction);
 }};
+
+std::optional<Vec2> SpriteDrawer::TextureCoordinateAt(Vec3 world) const {
+  const Sprite* s = sprite.Get();
+  if (!s || !(s->pixelsPerUnit > 0.0f)) return std::nullopt;
+  const Vec2 size = s->PixelSize();
+  if (!(size.x > 0.0f) || !(size.y > 0.0f)) return std::nullopt;
+  const Vec3 local = Node().InverseTransformPoint(world);
+  // The drawer's corners are mirrored about the pivot when flipped: undo that first.
+  const float x = (flipX ? -local.x : local.x) * s->pixelsPerUnit + s->PivotPixels().x;
+  const float y = (flipY ? -local.y : local.y) * s->pixelsPerUnit + s->PivotPixels().y;
+  if (!(x >= 0.0f && x <= size.x && y >= 0.0f && y <= size.y)) return std::nullopt;
+  const Vec2 uv0 = s->UvMin();
+  const Vec2 uv1 = s->UvMax();
+  return Vec2{uv0.x + (uv1.x - uv0.x) * (x / size.x), uv0.y + (uv1.y - uv0.y) * (y / size.y)};
+}
 
 }  // namespace engine

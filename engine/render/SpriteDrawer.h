@@ -6,7 +6,11 @@
 // mirrors the picture about the pivot. With a mask interaction the drawer shows only inside (or
 // only outside) the scene's sprite masks.
 
+#include <optional>
+
 #include "engine/math/Color.h"
+#include "engine/math/Vec2.h"
+#include "engine/math/Vec3.h"
 #include "engine/object/Component.h"
 #include "engine/object/Handle.h"
 #include "engine/render/Sprite.h"
@@ -24,6 +28,12 @@ class SpriteDrawer final : public ComponentOf<SpriteDrawer> {
   bool flipX = false;
   bool flipY = false;
   MaskInteraction maskInteraction = MaskInteraction::None;
+
+  // Where a world point falls on the drawn sprite, in its texture's coordinates (0..1 across the
+  // whole texture, (0, 0) its bottom-left pixel corner): the point is taken straight along the
+  // node's z onto the sprite's plane, so a ray hit on a collider over the sprite finds the pixel
+  // under it. Empty off the sprite, or with no sprite.
+  std::optional<Vec2> TextureCoordinateAt(Vec3 world) const;
 };
 
 }  // namespace engine

@@ -105,11 +105,23 @@ RoutineId RoutineScheduler::Start(FrameRoutine routine, Component* owner) {
 }
 
 void RoutineScheduler::Resume(uint32_t index, RoutineState& s) {
+  if (Step(index, s)) File(index, s);
+}
+
+inline bool RoutineScheduler::Step(uint32_t index, RoutineState& s) {
   // `s` is in the routine's root frame, which only Finish destroys, and never while it runs.
   s.kind = WaitKind::None;
   s.running = true;
   s.leaf.resume();
   s.running = false;
+  if (s.finished || s.stopRequested) [[unlikely]] {
+    Ended(index, s);
+    return false;
+  }
+  return true;
+}
+
+void RoutineScheduler::Ended(uint32_t index, RoutineState& s) {
   if (s.finished) {
     if (errorSink_) {
       if (const std::exception_ptr error = FrameRoutine::ErrorOf(records_[index].root)) {
@@ -122,13 +134,10 @@ void RoutineScheduler::Resume(uint32_t index, RoutineState& s) {
         }
       }
     }
-    Finish(index);
-  } else if (s.stopRequested) {
-    s.kind = WaitKind::None;  // not filed anywhere
-    Finish(index);
   } else {
-    File(index, s);
+    s.kind = WaitKind::None;  // stopped: not filed anywhere
   }
+  Finish(index);
 }
 
 void RoutineScheduler::File(uint32_t index, const RoutineState& s) {
@@ -254,23 +263,39 @@ void RoutineScheduler::ResumeTimed(double gameTime, double realTime, uint64_t fr
   checking_.SortIfNeeded();
 
   // The three sources in start order: a condition sees what earlier routines did in this pass.
-  const std::vector<Waiting>& next = draining_.items;
+  // A routine of the next-frame list that waits for the next frame again (or has not yet waited a
+  // frame) keeps its item, moved down in place over the items that left: the list stays in start
+  // order and the common routine costs no push. Waits for the next frame begun otherwise during
+  // the pass arrive in the fresh list and join the kept items afterwards.
+  std::vector<Waiting>& next = draining_.items;
   const std::vector<Waiting>& timed = timedDue_.items;
   const std::vector<Waiting>& checks = checking_.items;
+  size_t kept = 0;
+  // Whether the item stays in the next-frame list; resumes it when its frame has come.
+  const auto resumeNext = [&](const Waiting& w) {
+    RoutineState& s = *w.state;
+    if (frame <= s.frame) return true;  // begun earlier in this frame
+    if (!Step(w.index, s)) return false;
+    if (s.kind == WaitKind::NextFrame) return true;
+    File(w.index, s);
+    return false;
+  };
   size_t n = 0;
   size_t t = 0;
   size_t c = 0;
   if (timed.empty() && checks.empty()) {
     // Only waits for the next frame: the common frame, in one plain pass.
-    for (const Waiting& w : next) {
+    Waiting* const items = next.data();
+    const size_t count = next.size();
+    for (size_t i = 0; i < count; ++i) {
+      const Waiting w = items[i];
+      // Stopped since it began waiting, or resumed by another way (it files itself).
       if (!Live(w.index, w.generation) || w.state->running) continue;
-      if (frame <= w.state->frame) {
-        nextFrame_.Push(w);
-        continue;
-      }
-      Resume(w.index, *w.state);
+      if (!resumeNext(w)) continue;
+      if (kept != i) items[kept] = w;  // no store while nothing has left before it
+      ++kept;
     }
-    n = next.size();
+    n = count;
   }
   for (;;) {
     int source = -1;
@@ -288,12 +313,8 @@ void RoutineScheduler::ResumeTimed(double gameTime, double realTime, uint64_t fr
 
     if (source == 0) {
       const Waiting w = next[n++];
-      if (!Live(w.index, w.generation) || w.state->running) continue;  // stopped since it began waiting
-      if (frame <= w.state->frame) {
-        nextFrame_.Push(w);  // begun earlier in this frame
-        continue;
-      }
-      Resume(w.index, *w.state);
+      if (!Live(w.index, w.generation) || w.state->running) continue;
+      if (resumeNext(w)) next[kept++] = w;
     } else if (source == 1) {
       const Waiting w = timed[t++];
       if (Live(w.index, w.generation) && !w.state->running) Resume(w.index, *w.state);
@@ -321,6 +342,16 @@ void RoutineScheduler::ResumeTimed(double gameTime, double realTime, uint64_t fr
       }
     }
   }
+  // The kept items, then the arrivals: the next-frame list for the next frame.
+  next.resize(kept);
+  bool sorted = draining_.sorted;
+  if (!nextFrame_.items.empty()) {
+    const std::vector<Waiting>& arrived = nextFrame_.items;
+    if (!nextFrame_.sorted || (kept > 0 && Before(arrived.front().sequence, next.back().sequence))) sorted = false;
+    next.insert(next.end(), arrived.begin(), arrived.end());
+  }
+  std::swap(nextFrame_, draining_);
+  nextFrame_.sorted = sorted;
   draining_.Clear();
   timedDue_.Clear();
   checking_.Clear();

@@ -108,6 +108,10 @@ class RoutineScheduler {
   bool Live(uint32_t index, uint32_t generation) const { return live_[index] == generation; }
   uint32_t NewRecord();
   void Resume(uint32_t index, RoutineState& s);
+  // Resumes to the next wait; false when the routine ended (its record is free again).
+  bool Step(uint32_t index, RoutineState& s);
+  // A routine that finished (its error reported) or was stopped while running: its record goes.
+  void Ended(uint32_t index, RoutineState& s);
   void File(uint32_t index, const RoutineState& s);
   void Finish(uint32_t index);
   void Unlink(uint32_t index);

@@ -5,7 +5,10 @@
 // that has no handler of its own) OnPointerDown, then that same touch's moves as OnDrag wherever
 // the finger goes, and its end as OnPointerUp. The touch is not consumed: Input still lists it.
 
+#include <cstdint>
+
 #include "engine/math/Vec2.h"
+#include "engine/object/Component.h"
 
 namespace engine {
 
@@ -19,6 +22,8 @@ struct PointerEvent {
 
 class PointerHandler {
  public:
+  static constexpr uint32_t kInterfaceFamily = kPointerHandlerFamily;
+
   virtual ~PointerHandler() = default;
   virtual void OnPointerDown(const PointerEvent&) {}
   virtual void OnDrag(const PointerEvent&) {}

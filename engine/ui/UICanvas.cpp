@@ -1,11 +1,8 @@
 #include "engine/ui/UICanvas.h"
 
-#include <cmath>
-
 #include "engine/core/Engine.h"
-#include "engine/input/Input.h"
-#include "engine/math/MathUtil.h"
 #include "engine/reflect/TypeRegistry.h"
+#include "engine/ui/ReferenceScale.h"
 #include "engine/ui/UiSequence.h"
 #include "engine/ui/UiSystem.h"
 
@@ -17,13 +14,7 @@ const RegisterComponent<UICanvas> kUICanvasType{"UICanvas", [](auto& t) {
   t.Field("matchHeight", &UICanvas::matchHeight);
 }};
 
-float UICanvas::ScaleFactor() const {
-  if (!(referenceResolution.x > 0.0f) || !(referenceResolution.y > 0.0f)) return 1.0f;
-  const Vec2Int screen = Input::ScreenSizeOf(GetEngine());
-  const float byWidth = std::log2(static_cast<float>(screen.x) / referenceResolution.x);
-  const float byHeight = std::log2(static_cast<float>(screen.y) / referenceResolution.y);
-  return std::exp2(math::LerpUnclamped(byWidth, byHeight, math::Clamp01(matchHeight)));
-}
+float UICanvas::ScaleFactor() const { return ReferenceScale(GetEngine(), referenceResolution, matchHeight); }
 
 UILayout UICanvas::RootLayout(Vec2 pivot) const {
   const UILayout screen = UILayout::Screen(GetEngine());

@@ -122,24 +122,30 @@ void UiSystem::Visit(SceneObject& object, const UILayout& parent, bool worldSpac
     for (size_t i = 0; i < components.size(); ++i) {
       Component* c = components[i].get();
       if (!c->IsActiveAndEnabled()) continue;
-      if (auto* image = dynamic_cast<UIImage*>(c)) {
+      // Type ids and family bits, not casts: this runs for every component of every element.
+      const UIGraphic* graphic = nullptr;
+      if (auto* image = c->As<UIImage>()) {
         UiDrawItem d = item;
         d.kind = UiItemKind::Image;
         d.image = image;
         d.color = image->color;
         items_.push_back(d);
-      } else if (auto* label = dynamic_cast<UILabel*>(c)) {
+        graphic = image;
+      } else if (auto* label = c->As<UILabel>()) {
         UiDrawItem d = item;
         d.kind = UiItemKind::Label;
         d.label = label;
         d.color = label->color;
         items_.push_back(d);
+        graphic = label;
+      } else if ((c->Families() & kUIGraphicFamily) != 0) {
+        graphic = c->As<UIGraphic>();
       }
-      if (auto* g = dynamic_cast<UIGraphic*>(c)) {
+      if (graphic) {
         hasGraphic = true;
-        if (g->IsRaycastTarget()) takesTouches = true;
+        if (graphic->IsRaycastTarget()) takesTouches = true;
       }
-      if (dynamic_cast<PointerHandler*>(c)) takesTouches = true;
+      if ((c->Families() & kPointerHandlerFamily) != 0) takesTouches = true;
     }
     if (!hasGraphic && (button || joystick)) {
       UiDrawItem d = item;
@@ -177,7 +183,7 @@ bool UiSystem::IsFingerOnUi(int fingerId) const {
 SceneObject* UiSystem::HandlerObjectFor(SceneObject* hit) {
   for (SceneNode* n = hit ? &hit->Node() : nullptr; n; n = n->Parent()) {
     for (const auto& c : n->Object().Components()) {
-      if (c->IsActiveAndEnabled() && dynamic_cast<PointerHandler*>(c.get())) return &n->Object();
+      if (c->IsActiveAndEnabled() && (c->Families() & kPointerHandlerFamily) != 0) return &n->Object();
     }
   }
   return nullptr;
@@ -195,7 +201,7 @@ void UiSystem::Deliver(SceneObject& object, PointerCall call, const PointerEvent
   for (size_t i = 0; i < object.Components().size(); ++i) {
     Component* c = object.Components()[i].get();
     if (!c->IsActiveAndEnabled()) continue;
-    auto* h = dynamic_cast<PointerHandler*>(c);
+    auto* h = c->As<PointerHandler>();
     if (!h) continue;
     switch (call) {
       case PointerCall::Down:

@@ -5,6 +5,7 @@
 #include "engine/object/SceneNode.h"
 #include "engine/object/SceneObject.h"
 #include "engine/reflect/TypeRegistry.h"
+#include "engine/ui/ReferenceScale.h"
 #include "engine/ui/UiSequence.h"
 #include "engine/ui/UiSystem.h"
 
@@ -15,6 +16,8 @@ const RegisterComponent<WorldSpaceUI> kWorldSpaceUIType{"WorldSpaceUI", [](auto&
   t.Field("offset", &WorldSpaceUI::offset);
   t.Field("camera", &WorldSpaceUI::camera);
   t.Field("referenceDistance", &WorldSpaceUI::referenceDistance);
+  t.Field("referenceResolution", &WorldSpaceUI::referenceResolution);
+  t.Field("matchHeight", &WorldSpaceUI::matchHeight);
   t.Field("scaleWithNode", &WorldSpaceUI::scaleWithNode);
 }};
 
@@ -43,11 +46,13 @@ void WorldSpaceUI::Refresh() {
   screenPoint_ = {s.x, s.y};
   depth_ = s.z;
   inFront_ = s.z > cam->nearClipPlane;
-  const float depthScale = referenceDistance > 0.0f && inFront_ ? referenceDistance / s.z : 1.0f;
-  scale_ = {depthScale, depthScale};
+  // Depth and screen size scale both axes alike; the node may scale them apart.
+  const float uniform = (referenceDistance > 0.0f && inFront_ ? referenceDistance / s.z : 1.0f) *
+                        ReferenceScale(GetEngine(), referenceResolution, matchHeight);
+  scale_ = {uniform, uniform};
   if (scaleWithNode) {
     const Vec3 own = Node().LossyScale();
-    scale_ = {depthScale * own.x, depthScale * own.y};
+    scale_ = {uniform * own.x, uniform * own.y};
   }
 }
 

@@ -3,8 +3,10 @@
 // screen point is the camera's projection of the target's position plus `offset`. Its own UIRect
 // (if any) gives its size and pivot; children lay out in it as on a canvas. Behind the camera (at
 // or nearer than its near plane) it is hidden with its children. World-space elements draw under
-// the screen-space canvases, the farthest first, and do not take touches. One that scales with its
-// node grows and shrinks as the node does (a pop-up that swells and fades away).
+// the screen-space canvases, the farthest first, and do not take touches. With a reference
+// resolution its pixels scale with the screen as a canvas's do (a bubble made for a phone keeps its
+// share of a small window). One that scales with its node grows and shrinks as the node does (a
+// pop-up that swells and fades away).
 
 #include <cstdint>
 
@@ -25,6 +27,8 @@ class WorldSpaceUI final : public ComponentOf<WorldSpaceUI> {
   Vec3 offset;             // world units added to the target's position
   Ref<Camera> camera;      // empty: the main camera
   float referenceDistance = 0.0f;  // above 0: its size at that depth, smaller farther away
+  Vec2 referenceResolution;        // 0 x 0: sizes in screen pixels
+  float matchHeight = 0.0f;        // as a canvas's
   bool scaleWithNode = false;      // its size also follows its own node's world scale (x and y)
 
   // Projects the point again with the camera's current pose.

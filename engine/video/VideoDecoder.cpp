@@ -1,35 +1,22 @@
 #include "engine/video/VideoDecoder.h"
 
-extern "C" {
-#include <libavcodec/avcodec.h>
-#include <libavformat/avformat.h>
-#include <libavutil/imgutils.h>
-#include <libavutil/log.h>
-#include <libswscale/swscale.h>
-}
+#include "engine/video/VideoLibraries.h"
 
 namespace engine {
 namespace {
 
-std::string Describe(int code) {
-  char text[AV_ERROR_MAX_STRING_SIZE] = {};
-  av_strerror(code, text, sizeof(text));
-  return text;
-}
+using video_libraries::Functions;
 
-// The libraries' own console lines would repeat what the caller logs once; our errors carry their
-// reason instead.
-void QuietLibraries() {
-  static const bool quiet = [] {
-    av_log_set_level(AV_LOG_QUIET);
-    return true;
-  }();
-  (void)quiet;
+std::string Describe(const Functions& lib, int code) {
+  char text[AV_ERROR_MAX_STRING_SIZE] = {};
+  lib.av_strerror(code, text, sizeof(text));
+  return text;
 }
 
 }  // namespace
 
 struct VideoDecoder::State {
+  const Functions* lib = nullptr;  // once a clip was opened
   AVFormatContext* format = nullptr;
   AVStream* stream = nullptr;
   const AVCodec* codec = nullptr;
@@ -51,13 +38,15 @@ struct VideoDecoder::State {
   ~State() { Release(); }
 
   void Release() {
-    sws_freeContext(scaler);
+    if (lib) {  // without the libraries nothing was made
+      lib->sws_freeContext(scaler);
+      lib->av_frame_free(&pending);
+      lib->av_frame_free(&latest);
+      lib->av_packet_free(&packet);
+      lib->avcodec_free_context(&context);
+      lib->avformat_close_input(&format);
+    }
     scaler = nullptr;
-    av_frame_free(&pending);
-    av_frame_free(&latest);
-    av_packet_free(&packet);
-    avcodec_free_context(&context);
-    avformat_close_input(&format);
     stream = nullptr;
     codec = nullptr;
     havePending = false;
@@ -85,19 +74,19 @@ struct VideoDecoder::State {
   // The decoder is set up on the first picture asked for, not on open.
   bool EnsureDecoder(std::string& error) {
     if (context) return true;
-    context = avcodec_alloc_context3(codec);
-    packet = av_packet_alloc();
-    pending = av_frame_alloc();
-    latest = av_frame_alloc();
+    context = lib->avcodec_alloc_context3(codec);
+    packet = lib->av_packet_alloc();
+    pending = lib->av_frame_alloc();
+    latest = lib->av_frame_alloc();
     if (!context || !packet || !pending || !latest) {
       error = "out of memory";
       return false;
     }
-    int r = avcodec_parameters_to_context(context, stream->codecpar);
-    if (r >= 0) r = avcodec_open2(context, codec, nullptr);
+    int r = lib->avcodec_parameters_to_context(context, stream->codecpar);
+    if (r >= 0) r = lib->avcodec_open2(context, codec, nullptr);
     if (r < 0) {
-      error = "the decoder does not start: " + Describe(r);
-      avcodec_free_context(&context);
+      error = "the decoder does not start: " + Describe(*lib, r);
+      lib->avcodec_free_context(&context);
       return false;
     }
     return true;
@@ -106,45 +95,45 @@ struct VideoDecoder::State {
   // 1: a frame in `frame`; 0: the stream has ended; -1: a decoding error, in `error`.
   int ReceiveFrame(AVFrame* frame, std::string& error) {
     for (;;) {
-      int r = avcodec_receive_frame(context, frame);
+      int r = lib->avcodec_receive_frame(context, frame);
       if (r == 0) return 1;
       if (r == AVERROR_EOF) return 0;
       if (r != AVERROR(EAGAIN)) {
-        error = "a picture does not decode: " + Describe(r);
+        error = "a picture does not decode: " + Describe(*lib, r);
         return -1;
       }
       if (inputEnded) return 0;
-      r = av_read_frame(format, packet);
+      r = lib->av_read_frame(format, packet);
       if (r == AVERROR_EOF) {
         inputEnded = true;
-        avcodec_send_packet(context, nullptr);  // drain the pictures the decoder still holds
+        lib->avcodec_send_packet(context, nullptr);  // drain the pictures the decoder still holds
         continue;
       }
       if (r < 0) {
-        error = "the file does not read: " + Describe(r);
+        error = "the file does not read: " + Describe(*lib, r);
         return -1;
       }
       if (packet->stream_index != stream->index) {
-        av_packet_unref(packet);
+        lib->av_packet_unref(packet);
         continue;
       }
-      r = avcodec_send_packet(context, packet);
-      av_packet_unref(packet);
+      r = lib->avcodec_send_packet(context, packet);
+      lib->av_packet_unref(packet);
       if (r < 0 && r != AVERROR(EAGAIN)) {
-        error = "a picture does not decode: " + Describe(r);
+        error = "a picture does not decode: " + Describe(*lib, r);
         return -1;
       }
     }
   }
 
   bool Rewind(std::string& error) {
-    const int r = av_seek_frame(format, stream->index, startTimestamp, AVSEEK_FLAG_BACKWARD);
+    const int r = lib->av_seek_frame(format, stream->index, startTimestamp, AVSEEK_FLAG_BACKWARD);
     if (r < 0) {
-      error = "the clip does not rewind: " + Describe(r);
+      error = "the clip does not rewind: " + Describe(*lib, r);
       return false;
     }
-    avcodec_flush_buffers(context);
-    av_frame_unref(pending);
+    lib->avcodec_flush_buffers(context);
+    lib->av_frame_unref(pending);
     havePending = false;
     inputEnded = false;
     pictureTime = -1.0;
@@ -154,7 +143,7 @@ struct VideoDecoder::State {
   bool Convert(std::string& error) {
     const int w = latest->width;
     const int h = latest->height;
-    scaler = sws_getCachedContext(scaler, w, h, static_cast<AVPixelFormat>(latest->format), w, h, AV_PIX_FMT_RGBA,
+    scaler = lib->sws_getCachedContext(scaler, w, h, static_cast<AVPixelFormat>(latest->format), w, h, AV_PIX_FMT_RGBA,
                                   SWS_BILINEAR, nullptr, nullptr, nullptr);
     if (!scaler) {
       error = "the picture format cannot be converted";
@@ -165,12 +154,12 @@ struct VideoDecoder::State {
     pixels.resize(static_cast<size_t>(w) * static_cast<size_t>(h) * 4u);  // sized once per picture size
     uint8_t* planes[4] = {pixels.data(), nullptr, nullptr, nullptr};
     int strides[4] = {w * 4, 0, 0, 0};
-    sws_scale(scaler, latest->data, latest->linesize, 0, h, planes, strides);
+    lib->sws_scale(scaler, latest->data, latest->linesize, 0, h, planes, strides);
     return true;
   }
 };
 
-VideoDecoder::VideoDecoder() : state_(std::make_unique<State>()) { QuietLibraries(); }
+VideoDecoder::VideoDecoder() : state_(std::make_unique<State>()) {}
 VideoDecoder::~VideoDecoder() = default;
 
 bool VideoDecoder::Open(const std::string& path, std::string& error) {
@@ -180,17 +169,25 @@ bool VideoDecoder::Open(const std::string& path, std::string& error) {
     error = "no file";
     return false;
   }
-  int r = avformat_open_input(&s.format, path.c_str(), nullptr, nullptr);
+  if (!s.lib) {
+    std::string why;
+    s.lib = video_libraries::Get(why);
+    if (!s.lib) {
+      error = "video playback is unavailable: " + why;
+      return false;
+    }
+  }
+  int r = s.lib->avformat_open_input(&s.format, path.c_str(), nullptr, nullptr);
   if (r < 0) {
-    error = Describe(r);
+    error = Describe(*s.lib, r);
     return false;
   }
-  r = av_find_best_stream(s.format, AVMEDIA_TYPE_VIDEO, -1, -1, &s.codec, 0);
+  r = s.lib->av_find_best_stream(s.format, AVMEDIA_TYPE_VIDEO, -1, -1, &s.codec, 0);
   if (r < 0 || s.LengthOf(s.format->streams[r]) <= 0.0) {
     // Containers without a full header (streams or length found only by reading): probe them. This
     // may decode a few pictures; clips in containers with a header (ours) never need it.
-    if (avformat_find_stream_info(s.format, nullptr) >= 0) {
-      r = av_find_best_stream(s.format, AVMEDIA_TYPE_VIDEO, -1, -1, &s.codec, 0);
+    if (s.lib->avformat_find_stream_info(s.format, nullptr) >= 0) {
+      r = s.lib->av_find_best_stream(s.format, AVMEDIA_TYPE_VIDEO, -1, -1, &s.codec, 0);
     }
   }
   if (r < 0) {
@@ -240,8 +237,8 @@ bool VideoDecoder::DecodeUntil(double seconds, std::string& error) {
     const double t = s.TimeOf(s.pending);
     if ((found || s.pictureTime >= 0.0) && t > seconds) break;
     // Only the last picture due is converted: the ones it passes over are never shown.
-    av_frame_unref(s.latest);
-    av_frame_move_ref(s.latest, s.pending);
+    s.lib->av_frame_unref(s.latest);
+    s.lib->av_frame_move_ref(s.latest, s.pending);
     s.havePending = false;
     found = true;
     foundTime = t;

@@ -75,7 +75,7 @@ void DrawSceneErrorBanner(const std::string& error) {
   ImGui::TextColored(ImVec4(1.0f, 0.45f, 0.4f, 1.0f), "Scene failed to load (the running scene goes on):");
   ImGui::TextUnformatted(error.c_str());
   ImGui::PopTextWrapPos();
-  ImGui::TextDisabled("F5 to try again");
+  ImGui::TextDisabled("Save the file or press F5 to try again");
   ImGui::End();
 }
 

@@ -10,6 +10,7 @@
 
 namespace engine {
 
+class AssetDatabase;
 class PacedClock;
 class PointerTouchSource;
 class WindowTouchSource;
@@ -53,6 +54,13 @@ struct WindowOptions {
   double quitAfterSeconds = 0.0;
 
   bool showFrameTimes = false;  // the F1 panel, at start
+  // The database the scenes read their data assets through, which F5 reads afresh; null: the
+  // process-wide one. Not owned.
+  AssetDatabase* assets = nullptr;
+  // A file saved under this folder (or its subfolders) reloads the scene as F5 does; empty: the
+  // assets' folder (the database's root). Off when reloadOnSave is false.
+  std::filesystem::path watchFolder;
+  bool reloadOnSave = true;
   // F6 simulates an absence of this long: focus lost, the wall clock moved on, focus back.
   std::chrono::minutes simulatedAbsence{120};
   SceneLighting lighting;

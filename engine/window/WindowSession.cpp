@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "engine/app/Application.h"
+#include "engine/asset/AssetDatabase.h"
 #include "engine/core/Engine.h"
 #include "engine/input/Input.h"
 #include "engine/input/PointerTouchSource.h"
@@ -106,7 +107,15 @@ bool WindowSession::Open(std::string& error) {
   Overlay::Of(engine_).SetSink(&overlaySink_);
   engine_.SetOverlayEnabled(true);
   engine_.AddSystem(probe_);
-  reloader_ = std::make_unique<SceneReloader>(engine_);
+  reloader_ = std::make_unique<SceneReloader>(engine_, options_.assets);
+  if (options_.reloadOnSave) {
+    std::filesystem::path folder = options_.watchFolder;
+    if (folder.empty()) folder = (options_.assets ? *options_.assets : AssetDatabase::Instance()).Root();
+    if (!folder.empty()) {
+      watch_ = std::make_unique<FolderWatch>(folder);
+      if (!watch_->Watching()) watch_.reset();
+    }
+  }
   attached_ = true;
   if (std::string soundError; !sound_.Open(engine_, soundError)) Log::Info("Window: no sound: " + soundError);
   UpdateScreenSize();
@@ -121,6 +130,7 @@ void WindowSession::Detach() {
   engine_.SetOverlayEnabled(false);
   if (Overlay* overlay = engine_.Service<Overlay>(); overlay && overlay->Sink() == &overlaySink_) overlay->SetSink(nullptr);
   if (ownSource_ && input_ && input_->Source() == &ownTouches_) input_->SetSource(nullptr);
+  watch_.reset();
   reloader_.reset();
 }
 
@@ -265,6 +275,20 @@ void WindowSession::KeepProbeLast() {
   engine_.AddSystem(probe_);
 }
 
+void WindowSession::ReloadOnSave() {
+  if (!watch_) return;
+  // An editor may write several files, or one file in steps: reload once they have settled.
+  constexpr double kSettleSeconds = 0.2;
+  if (watch_->TakeSaved(saved_)) reloadDue_ = Seconds() + kSettleSeconds;
+  if (reloadDue_ < 0.0 || Seconds() < reloadDue_) return;
+  std::string files;
+  for (const std::string& file : saved_) files += (files.empty() ? "" : ", ") + (file.empty() ? "many files" : file);
+  Log::Info("Saved: " + files);
+  saved_.clear();
+  reloadDue_ = -1.0;
+  ReloadScene();
+}
+
 void WindowSession::RunEngineFrame() {
   KeepProbeLast();
   probe_.BeginFrame();
@@ -323,6 +347,7 @@ int WindowSession::Run() {
     ImGui_ImplOpenGL3_NewFrame();
     ImGui_ImplSDL2_NewFrame();
     ImGui::NewFrame();
+    ReloadOnSave();
     if (!paused_) RunEngineFrame();
     DrawFrame();
 

@@ -5,16 +5,19 @@
 // get the session in WindowOptions' callbacks to read the state and drive the pointer.
 //
 // Keys: Esc pauses and resumes (no frames run while paused), F1 shows the frame-time panel, F5
-// loads the running scene again from its source, F6 simulates an absence (WindowOptions::
-// simulatedAbsence) without waiting. Closing the window quits.
+// loads the running scene again from its source with every data asset read afresh (saving a file
+// under the assets folder does the same, once the saves have settled), F6 simulates an absence
+// (WindowOptions::simulatedAbsence) without waiting. Closing the window quits.
 
 #include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/audio/SdlAudioOutput.h"
 #include "engine/window/FramePacing.h"
+#include "engine/window/FolderWatch.h"
 #include "engine/window/FrameTimings.h"
 #include "engine/window/GlWindow.h"
 #include "engine/window/ImGuiOverlaySink.h"
@@ -74,6 +77,8 @@ class WindowSession {
   // and the engine hears the focus come back; no frame runs in between.
   void SimulateAbsence();
   const SceneReloader& Reloader() const { return *reloader_; }
+  // The folder whose saves reload the scene; null when none is watched.
+  const FolderWatch* Watch() const { return watch_.get(); }
   const FrameTimings& Timings() const { return timings_; }
   // How frames are paced now (from the engine's target frame rate and vsync count).
   const FramePacing& Pacing() const { return pacing_; }
@@ -97,6 +102,7 @@ class WindowSession {
   void UpdateScreenSize();
   void UpdatePacing();
   void RunEngineFrame();
+  void ReloadOnSave();
   void DrawFrame();
   void TakeScreenshot(const std::filesystem::path& path);
   void CancelTouches();
@@ -112,6 +118,9 @@ class WindowSession {
   FrameTimings timings_;
   FrameProbe probe_;
   std::unique_ptr<SceneReloader> reloader_;
+  std::unique_ptr<FolderWatch> watch_;
+  std::vector<std::string> saved_;  // files saved since the last reload
+  double reloadDue_ = -1.0;         // window seconds; below 0 when no save waits
   WindowTouchSource ownTouches_;
   WindowTouchSource* touches_ = nullptr;
   SdlAudioOutput sound_;

@@ -19,23 +19,27 @@ namespace com::orvane::gameplay {
 namespace {
 
 const engine::RegisterComponent<EconomyShowcase> kEconomyShowcaseType{"EconomyShowcase", [](auto& t) {
-  t.Field("coinManager", &EconomyShowcase::coinManager);
-  t.Field("coinReward", &EconomyShowcase::coinReward);
-  t.Field("coinEarning", &EconomyShowcase::coinEarning);
-  t.Field("pointEarning", &EconomyShowcase::pointEarning);
-  t.Field("popUpCoinValue", &EconomyShowcase::popUpCoinValue);
-  t.Field("popUpPointValue", &EconomyShowcase::popUpPointValue);
-  t.Field("rewardLevel", &EconomyShowcase::rewardLevel);
-  t.Field("worldCoinTemplates", &EconomyShowcase::worldCoinTemplates);
-  t.Field("collector", &EconomyShowcase::collector);
-  t.Field("statusText", &EconomyShowcase::statusText);
-  t.Field("spawnInterval", &EconomyShowcase::spawnInterval);
-  t.Field("spawnHalfWidth", &EconomyShowcase::spawnHalfWidth);
-  t.Field("spawnHeight", &EconomyShowcase::spawnHeight);
-  t.Field("sweepHalfWidth", &EconomyShowcase::sweepHalfWidth);
-  t.Field("sweepPeriod", &EconomyShowcase::sweepPeriod);
-  t.Field("steerSpeed", &EconomyShowcase::steerSpeed);
-  t.Field("maxWorldCoins", &EconomyShowcase::maxWorldCoins);
+  t.Field("coinManager", &EconomyShowcase::coinManager, "The coin manager the buttons and falling coins use");
+  t.Field("coinReward", &EconomyShowcase::coinReward, "The reward shower the reward buttons start");
+  t.Field("coinEarning", &EconomyShowcase::coinEarning, "The coin pop-ups the earning buttons start");
+  t.Field("pointEarning", &EconomyShowcase::pointEarning, "The point pop-ups the earning buttons start");
+  t.Field("popUpCoinValue", &EconomyShowcase::popUpCoinValue, "Currency each coin pop-up earns");
+  t.Field("popUpPointValue", &EconomyShowcase::popUpPointValue, "Points each pop-up of a burst earns");
+  t.Field("rewardLevel", &EconomyShowcase::rewardLevel, "The player level reward showers are given for");
+  t.Field("worldCoinTemplates", &EconomyShowcase::worldCoinTemplates, "World coin templates, dropped in turn");
+  t.Field("collector", &EconomyShowcase::collector, "The collector node at the bottom that catches coins");
+  t.Field("statusText", &EconomyShowcase::statusText,
+      "Label showing the coins falling, the magnet's time left, the game speed or a shower under way");
+  t.Field("spawnInterval", &EconomyShowcase::spawnInterval,
+      "Seconds of game time between falling coins at game speed 1");
+  t.Field("spawnHalfWidth", &EconomyShowcase::spawnHalfWidth,
+      "Falling coins appear within this distance of x = 0 (world units)");
+  t.Field("spawnHeight", &EconomyShowcase::spawnHeight, "Height falling coins appear at (world units)");
+  t.Field("sweepHalfWidth", &EconomyShowcase::sweepHalfWidth,
+      "How far the collector sweeps either side of x = 0 when no finger steers it");
+  t.Field("sweepPeriod", &EconomyShowcase::sweepPeriod, "Seconds of one sweep there and back");
+  t.Field("steerSpeed", &EconomyShowcase::steerSpeed, "Units per second the collector moves towards a held finger");
+  t.Field("maxWorldCoins", &EconomyShowcase::maxWorldCoins, "Most world coins falling at once");
   t.Method("Reward", &EconomyShowcase::Reward);
   t.Method("PopUps", &EconomyShowcase::PopUps);
 }};

@@ -12,19 +12,24 @@ namespace com::orvane::gameplay {
 namespace {
 
 const engine::RegisterComponent<ProgressionShowcase> kProgressionShowcaseType{"ProgressionShowcase", [](auto& t) {
-  t.Field("questManager", &ProgressionShowcase::questManager);
-  t.Field("skillTree", &ProgressionShowcase::skillTree);
-  t.Field("powerUpController", &ProgressionShowcase::powerUpController);
-  t.Field("hapticFeedback", &ProgressionShowcase::hapticFeedback);
-  t.Field("levelManager", &ProgressionShowcase::levelManager);
-  t.Field("returnManager", &ProgressionShowcase::returnManager);
-  t.Field("questText", &ProgressionShowcase::questText);
-  t.Field("skillText", &ProgressionShowcase::skillText);
-  t.Field("powerUpText", &ProgressionShowcase::powerUpText);
-  t.Field("hapticText", &ProgressionShowcase::hapticText);
-  t.Field("levelText", &ProgressionShowcase::levelText);
-  t.Field("returnText", &ProgressionShowcase::returnText);
-  t.Field("playerLevel", &ProgressionShowcase::playerLevel);
+  t.Field("questManager", &ProgressionShowcase::questManager, "The quests the buttons drive; empty: the kept instance");
+  t.Field("skillTree", &ProgressionShowcase::skillTree, "The skill tree the buttons upgrade");
+  t.Field("powerUpController", &ProgressionShowcase::powerUpController, "The power-ups the buttons activate");
+  t.Field("hapticFeedback", &ProgressionShowcase::hapticFeedback,
+      "The haptic switch the buttons toggle; empty: the kept instance");
+  t.Field("levelManager", &ProgressionShowcase::levelManager, "The level tracker the buttons step");
+  t.Field("returnManager", &ProgressionShowcase::returnManager,
+      "The return reward whose state the label shows");
+  t.Field("questText", &ProgressionShowcase::questText, "Label showing the active quests");
+  t.Field("skillText", &ProgressionShowcase::skillText, "Label showing the skills' levels, stats and costs");
+  t.Field("powerUpText", &ProgressionShowcase::powerUpText,
+      "Label showing each power-up's time left and the latest callbacks");
+  t.Field("hapticText", &ProgressionShowcase::hapticText,
+      "Label showing whether vibration is on and the vibration requests so far");
+  t.Field("levelText", &ProgressionShowcase::levelText,
+      "Label showing the level index, its progression and its catalogue values");
+  t.Field("returnText", &ProgressionShowcase::returnText, "Label showing the return reward's state");
+  t.Field("playerLevel", &ProgressionShowcase::playerLevel, "The player level quests are drawn for");
   t.Method("CreateQuest", &ProgressionShowcase::CreateQuest);
   t.Method("CreateQuestPayingRequirement", &ProgressionShowcase::CreateQuestPayingRequirement);
   t.Method("ProgressQuestNamed", &ProgressionShowcase::ProgressQuestNamed);

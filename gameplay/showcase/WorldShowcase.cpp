@@ -12,16 +12,16 @@ namespace com::orvane::gameplay {
 namespace {
 
 const engine::RegisterComponent<WorldShowcase> kWorldShowcaseType{"WorldShowcase", [](auto& t) {
-  t.Field("player", &WorldShowcase::player);
-  t.Field("follower", &WorldShowcase::follower);
-  t.Field("drags", &WorldShowcase::drags);
-  t.Field("maps", &WorldShowcase::maps);
-  t.Field("levels", &WorldShowcase::levels);
-  t.Field("music", &WorldShowcase::music);
-  t.Field("mapIcon", &WorldShowcase::mapIcon);
-  t.Field("modeText", &WorldShowcase::modeText);
-  t.Field("walkText", &WorldShowcase::walkText);
-  t.Field("mapText", &WorldShowcase::mapText);
+  t.Field("player", &WorldShowcase::player, "The character walked by the floating joystick");
+  t.Field("follower", &WorldShowcase::follower, "The object that follows the finger along its waypoints");
+  t.Field("drags", &WorldShowcase::drags, "The drag controller that steps two more objects along their paths");
+  t.Field("maps", &WorldShowcase::maps, "The map locations switched by the stored level");
+  t.Field("levels", &WorldShowcase::levels, "The level tracker the level buttons step");
+  t.Field("music", &WorldShowcase::music, "The sound source that plays the map's music");
+  t.Field("mapIcon", &WorldShowcase::mapIcon, "The image showing the map's icon");
+  t.Field("modeText", &WorldShowcase::modeText, "Label naming the mode: joystick or waypoints");
+  t.Field("walkText", &WorldShowcase::walkText, "Label showing what the walking or following part is doing");
+  t.Field("mapText", &WorldShowcase::mapText, "Label showing the level and its map");
   t.Method("UseJoystick", &WorldShowcase::UseJoystick);
   t.Method("UseWaypoints", &WorldShowcase::UseWaypoints);
   t.Method("ToggleMode", &WorldShowcase::ToggleMode);

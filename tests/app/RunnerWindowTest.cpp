@@ -8,6 +8,7 @@
 #include <SDL.h>
 
 #include <filesystem>
+#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -194,6 +195,46 @@ TEST(window_runner, WithoutADisplayTheWindowFailsClearly) {
                                   "timeout 60 env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER");
   EXPECT_EQ(run.status, 1) << run.out << run.err;
   EXPECT_NE(run.err.find("boxing: cannot open a window: no display"), std::string::npos) << run.err;
+}
+
+// A person editing a scene while it runs in the runner's window: a bad save shows its error and the
+// scene goes on, a good one is loaded, and the run still ends well.
+TEST_F(window, ABadSaveWhileTheSceneRunsKeepsItAndTheRunSucceeds) {
+  const fs::path assets = FreshPath("window-edit-assets");
+  const fs::path scene = assets / "scenes" / "Tiny.json";
+  auto write = [&](const std::string& text) {
+    fs::create_directories(scene.parent_path());
+    std::ofstream(scene) << text;
+  };
+  const std::string good = R"({ "objects": [ { "name": "Camera", "tag": "MainCamera",
+    "components": [ { "type": "Camera" } ] } ] })";
+  write(good);
+  RunOptions o = WindowRun("window-edit");
+  o.scene = "Tiny";
+  o.assetsDir = assets;
+  const engine::SceneObject* camera = nullptr;
+  WindowScript script;
+  script.WaitFrames(3)
+      .Do("save a bad file", [&](WindowSession& s) {
+        ASSERT_NE(s.Watch(), nullptr) << "the assets folder is watched";
+        camera = s.GetEngine().FindObject("Camera");
+        write(R"({ "objects": [ { "name": "Camera", "components": [ { "type": "Kamera" } ] } ] })");
+      })
+      .WaitUntil("the error shows", [](WindowSession& s) { return s.Reloader().HasError(); }, kPatience)
+      .WaitFrames(3)
+      .Do("the scene goes on", [&](WindowSession& s) {
+        EXPECT_NE(s.Reloader().Error().find("did you mean \"Camera\""), std::string::npos) << s.Reloader().Error();
+        EXPECT_EQ(s.GetEngine().FindObject("Camera"), camera);
+        write(good);
+      })
+      .WaitUntil("the mended file is in", [&](WindowSession& s) {
+        return !s.Reloader().HasError() && s.GetEngine().Scenes().LoadCount() == 2;
+      }, kPatience)
+      .Do("close", [](WindowSession& s) { s.RequestQuit(); });
+  RunExtras extras;
+  extras.onWindowFrame = script.Driver();
+  EXPECT_EQ(app::Run(o, extras), 0);
+  EXPECT_TRUE(script.Succeeded()) << script.Failure();
 }
 
 }  // namespace

@@ -55,7 +55,12 @@ Physics& Physics::Install(Engine& engine) {
 
 Physics* Physics::Of(const Engine& engine) { return engine.Service<Physics>(); }
 
-Physics::Physics(Engine& engine) : engine_(engine) {}
+Physics::Physics(Engine& engine) : engine_(engine) {
+  // A level's colliders, rigs and contacts of a step fit from the start.
+  colliders_.reserve(512);
+  listeners_.reserve(64);
+  enters_.reserve(256);
+}
 
 Physics::~Physics() {
   engine_.RemoveSystem(*this);

@@ -19,6 +19,14 @@ PhysicsBodyId IdOf(const std::vector<BodyRecord>& bodies, uint32_t index) { retu
 
 }  // namespace
 
+ContactTracker::ContactTracker() {
+  constexpr size_t kPairRoom = 512;
+  previous_.reserve(kPairRoom);
+  current_.reserve(kPairRoom);
+  enters_.reserve(kPairRoom / 2);
+  exits_.reserve(kPairRoom / 2);
+}
+
 void ContactTracker::Update(btDispatcher& dispatcher, const std::vector<BodyRecord>& bodies) {
   current_.clear();
   enters_.clear();

@@ -16,6 +16,9 @@ namespace engine::detail {
 // nothing here.
 class ContactTracker {
  public:
+  // Sized for a level's touching pairs at once.
+  ContactTracker();
+
   void Update(btDispatcher& dispatcher, const std::vector<BodyRecord>& bodies);
   // A destroyed body leaves the remembered set without an exit event.
   void Forget(uint32_t bodyIndex);

@@ -63,11 +63,14 @@ struct BadAsset {
 
 const BadAsset kBadAssets[] = {
     {"db/Missing", "no file " BOXING_TEST_FIXTURES "/assets/db/Missing.json"},
-    {"db/UnknownType", BOXING_TEST_FIXTURES "/assets/db/UnknownType.json: unknown asset type \"DbNothing\""},
-    {"db/HalfGood", BOXING_TEST_FIXTURES "/assets/db/HalfGood.json: DbLink.counter: cannot load asset \"five\": no file " BOXING_TEST_FIXTURES "/assets/five.json"},
-    {"db/Mistyped", BOXING_TEST_FIXTURES "/assets/db/Mistyped.json: DbLink.counter: asset \"db/Chain\" is a DbLink, not a DbCounter"},
-    {"db/LoopA", BOXING_TEST_FIXTURES "/assets/db/LoopA.json: DbLink.next: cannot load asset \"db/LoopB\": " BOXING_TEST_FIXTURES
-                 "/assets/db/LoopB.json: DbLink.next: cannot load asset \"db/LoopA\": assets name each other in a loop: db/LoopA -> db/LoopB -> db/LoopA"},
+    {"db/UnknownType", BOXING_TEST_FIXTURES "/assets/db/UnknownType.json:1:11: unknown asset type \"DbNothing\""},
+    {"db/MisspeltType", BOXING_TEST_FIXTURES "/assets/db/MisspeltType.json:1:11: unknown asset type \"DbCountr\" (did you mean \"DbCounter\"?)"},
+    {"db/MisspeltField", BOXING_TEST_FIXTURES "/assets/db/MisspeltField.json:1:45: DbCounter has no field \"Valeu\" (did you mean \"Value\"?)"},
+    {"db/WrongKind", BOXING_TEST_FIXTURES "/assets/db/WrongKind.json:3:14: DbLink.label: expected a string, found an integer"},
+    {"db/HalfGood", BOXING_TEST_FIXTURES "/assets/db/HalfGood.json:1:81: DbLink.counter: cannot load asset \"five\": no file " BOXING_TEST_FIXTURES "/assets/five.json"},
+    {"db/Mistyped", BOXING_TEST_FIXTURES "/assets/db/Mistyped.json:1:44: DbLink.counter: asset \"db/Chain\" is a DbLink, not a DbCounter"},
+    {"db/LoopA", BOXING_TEST_FIXTURES "/assets/db/LoopA.json:1:41: DbLink.next: cannot load asset \"db/LoopB\": " BOXING_TEST_FIXTURES
+                 "/assets/db/LoopB.json:1:41: DbLink.next: cannot load asset \"db/LoopA\": assets name each other in a loop: db/LoopA -> db/LoopB -> db/LoopA"},
 };
 
 class AssetDatabaseRefusal : public ::testing::TestWithParam<BadAsset> {};

@@ -54,6 +54,36 @@ TEST(Mesh, WritingVerticesMovesTheBoundsAndLeavesAClonesVerticesAlone) {
   EXPECT_EQ(copy->Bounds().Max(), Vec3(1, 2, 3));
 }
 
+TEST(Mesh, ListedWritesTakeOnlyTheListedVerticesAndNormals) {
+  Mesh m;
+  const std::vector<Vec3> v = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
+  m.SetVertices(v);
+  m.SetNormals(std::vector<Vec3>(4, Vec3::Up()));
+  EXPECT_EQ(m.Bounds().Max(), Vec3(1, 1, 1));
+
+  std::vector<Vec3> moved = {{9, 9, 9}, {5, 0, 0}, {9, 9, 9}, {0, 0, -2}};
+  const std::vector<int> listed = {1, 3, 7, -1};  // 7 and -1 lie outside the mesh
+  uint64_t version = m.Version();
+  EXPECT_TRUE(m.SetVertices(listed, moved));
+  EXPECT_GT(m.Version(), version);
+  EXPECT_EQ(m.Vertices(), (std::vector<Vec3>{{0, 0, 0}, {5, 0, 0}, {0, 1, 0}, {0, 0, -2}}));
+  // The bounds follow the listed write.
+  EXPECT_EQ(m.Bounds().Min(), Vec3(0, 0, -2));
+  EXPECT_EQ(m.Bounds().Max(), Vec3(5, 1, 0));
+
+  std::vector<Vec3> normals(4, Vec3::Right());
+  EXPECT_TRUE(m.SetNormals(std::vector<int>{2}, normals));
+  EXPECT_EQ(m.Normals(), (std::vector<Vec3>{Vec3::Up(), Vec3::Up(), Vec3::Right(), Vec3::Up()}));
+
+  // An array of another size than the mesh writes nothing.
+  version = m.Version();
+  EXPECT_FALSE(m.SetVertices(listed, std::vector<Vec3>(2, Vec3{7, 7, 7})));
+  EXPECT_FALSE(m.SetNormals(listed, std::vector<Vec3>(5, Vec3::Right())));
+  EXPECT_EQ(m.Version(), version);
+  EXPECT_EQ(m.Vertices()[1], Vec3(5, 0, 0));
+  EXPECT_EQ(m.Normals()[1], Vec3::Up());
+}
+
 TEST(Mesh, WritingAMeshsOwnArrayBackKeepsIt) {
   Mesh m;
   const std::vector<Vec3> v = {{1, 2, 3}, {4, 5, 6}};

@@ -27,6 +27,13 @@ FrameRoutine Cycles(Recorder& r, int n) {
   }
 }
 
+FrameRoutine Ticks(std::vector<int>& o, int id, int n) {
+  for (int i = 0; i < n; ++i) {
+    co_await NextFrame{};
+    o.push_back(id);
+  }
+}
+
 TEST(FrameRoutine, GameSecondWaitsFollowTheTimeScale) {
   struct Case {
     float scale;
@@ -210,6 +217,42 @@ TEST(FrameRoutine, RoutinesDueInOnePassResumeInStartOrderWhateverTheirWait) {
   r.StartRoutine(frames(order, 5));
   engine.RunFrames(3);
   EXPECT_EQ(order, (std::vector<int>{1, 2, 3, 4, 5}));
+}
+
+TEST(FrameRoutine, NextFrameWaitersKeepStartOrderAsOthersJoinLeaveAndSwitchWaits) {
+  Engine engine;
+  Recorder& r = engine.CreateObject("r").AddComponent<Recorder>();
+  std::vector<int> order;
+  RoutineId third;
+  // 1 starts 4 in the first frame and stops 3 in the second.
+  auto starter = [](std::vector<int>& o, Recorder& rec, RoutineId& stop) -> FrameRoutine {
+    co_await NextFrame{};
+    o.push_back(1);
+    rec.StartRoutine(Ticks(o, 4, 3));
+    co_await NextFrame{};
+    o.push_back(1);
+    rec.StopRoutine(stop);
+    co_await NextFrame{};
+    o.push_back(1);
+  };
+  // 2 leaves the next-frame list for a condition and comes back, every other frame.
+  auto switcher = [](std::vector<int>& o) -> FrameRoutine {
+    for (int i = 0; i < 3; ++i) {
+      co_await NextFrame{};
+      o.push_back(2);
+      co_await WaitUntil{[] { return true; }};
+      o.push_back(2);
+    }
+  };
+  r.StartRoutine(starter(order, r, third));
+  r.StartRoutine(switcher(order));
+  third = r.StartRoutine(Ticks(order, 3, 10));
+  const std::vector<std::vector<int>> expected = {{1, 2, 3}, {1, 2, 4}, {1, 2, 4}, {2, 4}, {2}};
+  for (const std::vector<int>& frame : expected) {
+    order.clear();
+    engine.RunFrame();
+    EXPECT_EQ(order, frame) << "frame " << engine.GetTime().FrameCount();
+  }
 }
 
 TEST(FrameRoutine, AStoppedRoutinesIdStaysStaleWhenItsSlotIsReused) {

@@ -26,5 +26,12 @@ TEST(LookAt, TurnsTheForwardAxisAtTheTargetAndKeepsItForItsOwnPlace) {
   EXPECT_LT(Quat::Angle(node.Rotation(), before), 1e-3f);
 }
 
+TEST(LookAt, TheRotationToBlendTowardIsTheNodesLookAndTheCurrentOneForItsOwnPlace) {
+  const Quat current = Quat::Euler({10, 20, 0});
+  const Quat look = LookAt({0, 0, 0}, {0, 3, 3}, current);  // up and ahead: pitched up 45 degrees
+  EXPECT_NEAR((look * Vec3::Forward()).y, 0.70710678f, 1e-5f);
+  EXPECT_EQ(LookAt({1, 2, 3}, {1, 2, 3}, current), current);
+}
+
 }  // namespace
 }  // namespace engine

@@ -63,7 +63,7 @@ TEST(SceneFileCheck, ListsEveryErrorOfAFileNotOnlyTheFirst) {
       file + ":6:66: Enemy/Head: active: expected a bool, found a string",
       file + ":5:87: Player: CheckProbe.count: expected an integer, found a number",
       file + ":5:100: Player: CheckProbe.look: cannot load asset \"variables/Broken\": " + broken +
-          ": CheckLook has no field \"Limit\"",
+          ":1:62: CheckLook has no field \"Limit\"",
       file + ":5:69: Player: CheckProbe.target: no object has the id \"ghost\"",
       "checked 1 file: 7 errors",
   };
@@ -75,9 +75,9 @@ TEST(SceneFileCheck, AnAssetFileIsCheckedOnItsOwn) {
   const std::string broken = kAssets + "/variables/Broken.json";
   const CheckRun run = Check({broken});
   const std::vector<std::string> expected = {
-      broken + ": CheckLook has no field \"Limit\"",
-      broken + ": CheckLook.Value: expected a number, found a string",
-      broken + ": CheckLook.next: cannot load asset \"variables/Missing\": no file " + kAssets +
+      broken + ":1:62: CheckLook has no field \"Limit\"",
+      broken + ":1:45: CheckLook.Value: expected a number, found a string",
+      broken + ":1:73: CheckLook.next: cannot load asset \"variables/Missing\": no file " + kAssets +
           "/variables/Missing.json",
       "checked 1 file: 3 errors",
   };

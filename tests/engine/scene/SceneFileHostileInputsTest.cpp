@@ -198,6 +198,11 @@ TEST_F(HostileFiles, FilesAboveTheSizeLimitsAreRefusedBeforeTheyAreRead) {
                                         "checked 1 file: 1 error\n");
   EXPECT_EQ(CheckOutput(giantAsset), giantAsset + ": is 1024.0 MiB, more than the 64 MiB a data asset file may "
                                                   "be\nchecked 1 file: 1 error\n");
+  // The game's own asset reads keep the same limit.
+  std::string assetError;
+  EXPECT_EQ(assets.Load("tables/Giant", assetError), nullptr);
+  EXPECT_NE(assetError.find("is 1024.0 MiB, more than the 64 MiB a data asset file may be"), std::string::npos)
+      << assetError;
 
   // Sound JSON just over the scene limit is refused too; a data asset of that size is not.
   const std::string padding((std::size_t{16} << 20) + 1, ' ');

@@ -62,6 +62,18 @@ TEST(WorldSpaceUI, WithAReferenceDistanceItShrinksFartherAway) {
   EXPECT_NEAR(s.fill.GetComponent<UIRect>()->ScreenRect().Width(), 50, 1e-3f);
 }
 
+TEST(WorldSpaceUI, WithAReferenceResolutionItScalesWithTheScreenAsACanvasDoes) {
+  BarScene s;
+  s.floating.referenceResolution = {1080, 2400};
+  s.floating.matchHeight = 0.5f;
+  for (const Vec2Int screen : {Vec2Int{540, 1200}, Vec2Int{2160, 4800}}) {
+    s.input.SetScreenSize(screen.x, screen.y);
+    s.engine.RunFrame();
+    EXPECT_NEAR(s.fill.GetComponent<UIRect>()->ScreenRect().Width(), 100.0f * static_cast<float>(screen.x) / 1080.0f,
+                1e-3f);
+  }
+}
+
 TEST(WorldSpaceUI, ScalingWithItsNodeItGrowsAndShrinksWithTheNodeOnly) {
   BarScene s;
   s.bar.Node().SetLocalScale({0.5f, 0.25f, 1});

@@ -18,6 +18,8 @@
 #include "VirtualDisplay.h"
 #include "WindowScript.h"
 #include "WindowTestScene.h"
+#include "ReloadFiles.h"
+#include "engine/asset/AssetDatabase.h"
 #include "engine/log/Log.h"
 #include "engine/scene/SceneFileSource.h"
 #include "engine/scene/SceneManager.h"
@@ -356,6 +358,7 @@ TEST_F(window, F5ReadsTheSceneFileFromDiskAgain) {
   e.engine->Scenes().AddSource(files);
   ASSERT_TRUE(e.engine->Scenes().LoadNow(*e.engine, "Box", SceneLoadMode::Replace));
   WindowOptions options = Options(e);
+  options.reloadOnSave = false;  // F5 alone
   // The box fills the middle of the screen; the lighting leaves one channel standing out.
   auto middle = [](WindowSession& s) { return s.LastScreenshot().At(180, 320); };
   WindowScript script;
@@ -492,6 +495,77 @@ TEST_F(window, WithoutADisplayRunWindowLogsWhyAndReturnsOne) {
   EXPECT_TRUE(log.Contains("Window: cannot")) << "the reason is logged";
   e.engine->RunFrame();  // the engine is left as it was: headless frames still run
   EXPECT_EQ(e.engine->GetTime().FrameCount(), 1u);
+}
+
+// The Ring scene from its own assets folder, read through a database of its own.
+struct ReloadWindow {
+  test::ReloadFolder folder;
+  AssetDatabase assets;
+  SceneFileSource files;
+  test::WindowTestEngine e{""};
+  explicit ReloadWindow(const std::filesystem::path& root)
+      : folder(root), assets(folder.Root().string()), files(folder.Root().string(), assets) {
+    e.engine->Scenes().AddSource(files);
+    EXPECT_TRUE(e.engine->Scenes().LoadNow(*e.engine, "Ring", SceneLoadMode::Replace));
+  }
+};
+
+TEST_F(window, F5ReadsAnEditedVariableAssetAfresh) {
+  ReloadWindow r(OutputPath("f5-assets"));
+  WindowOptions options = Options(r.e);
+  options.assets = &r.assets;
+  options.reloadOnSave = false;
+  Engine& engine = *r.e.engine;
+  WindowScript script;
+  script.WaitFrames(2)
+      .Do("edit the asset, F5", [&](WindowSession& s) {
+        EXPECT_EQ(s.Watch(), nullptr);
+        EXPECT_EQ(test::ProbeValue(engine), 3.0f);
+        r.folder.WriteNumber(6);
+        EXPECT_TRUE(xdo::MouseTo(s, {180.0f, 320.0f}));
+        EXPECT_TRUE(xdo::Key("F5"));
+      })
+      .WaitUntil("read afresh", [&](WindowSession&) { return test::ProbeValue(engine) == 6.0f; });
+  options.onFrame = script.Driver();
+  ASSERT_EQ(RunWindow(engine, options), 0);
+  ASSERT_TRUE(script.Succeeded()) << script.Failure();
+}
+
+TEST_F(window, SavingAWatchedFileReloadsTheSceneAndABadSaveShowsItsError) {
+  ReloadWindow r(OutputPath("watched-assets"));
+  WindowOptions options = Options(r.e);
+  options.assets = &r.assets;  // and its folder is watched
+  Engine& engine = *r.e.engine;
+  const test::ReloadProbe* probe = nullptr;
+  WindowScript script;
+  script.WaitFrames(2)
+      .Do("save the asset", [&](WindowSession& s) {
+        ASSERT_NE(s.Watch(), nullptr);
+        EXPECT_EQ(s.Watch()->Folder(), r.folder.Root());
+        r.folder.WriteNumber(7);
+      })
+      .WaitUntil("reloaded with it", [&](WindowSession&) { return test::ProbeValue(engine) == 7.0f; })
+      .Do("save a bad one", [&](WindowSession&) {
+        probe = test::FindProbe(engine);
+        r.folder.Write("numbers/Power.json", R"({ "type": "ReloadNumbr" })");
+      })
+      .WaitUntil("the error shows", [](WindowSession& s) { return s.Reloader().HasError(); })
+      .Do("the scene goes on", [&](WindowSession& s) {
+        EXPECT_NE(s.Reloader().Error().find("did you mean \"ReloadNumber\""), std::string::npos) << s.Reloader().Error();
+        EXPECT_EQ(test::FindProbe(engine), probe);
+        EXPECT_EQ(test::ProbeValue(engine), 7.0f);
+        s.RequestScreenshot(OutputPath("asset-error.png"));
+      })
+      .WaitFrames(1)
+      .Do("mend it", [&](WindowSession&) {
+        r.folder.WriteNumber(2);
+      })
+      .WaitUntil("reloaded again", [&](WindowSession& s) {
+        return !s.Reloader().HasError() && test::ProbeValue(engine) == 2.0f;
+      });
+  options.onFrame = script.Driver();
+  ASSERT_EQ(RunWindow(engine, options), 0);
+  ASSERT_TRUE(script.Succeeded()) << script.Failure();
 }
 
 }  // namespace
