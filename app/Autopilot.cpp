@@ -23,7 +23,8 @@ namespace {
 
 constexpr float kAimTolerancePx = 10.0f;
 constexpr float kMaxDragPxPerFrame = 60.0f;
-constexpr float kDragGain = 0.35f;
+constexpr float kDragGain = 0.35f;  // of the aim error per frame, at kSteadyFrame
+constexpr float kSteadyFrame = 1.0f / 60.0f;
 
 bool IsOnScreen(engine::UIRect* rect) {
   if (!rect || !rect->IsShown()) return false;
@@ -138,7 +139,11 @@ bool Autopilot::Fight(engine::PointerTouchSource& pointer) {
     return true;
   }
   if (std::fabs(error.x) <= kAimTolerancePx && std::fabs(error.y) <= kAimTolerancePx) return true;  // hold: punch
-  engine::Vec2 step = error * kDragGain;
+  // The view turns by drag times frame time: on a slow window's long frames the same drag turns
+  // further, and a fixed gain would swing the crosshair past the enemy and back for ever.
+  const float frame = engine_.GetTime().GameDelta();
+  const float gain = frame > 1.5f * kSteadyFrame ? kDragGain * kSteadyFrame / frame : kDragGain;
+  engine::Vec2 step = error * gain;
   step = engine::Vec2::ClampMagnitude(step, kMaxDragPxPerFrame);
   engine::Vec2 next = pointer.Position() + step;
   // Keep the finger on the glass: lift and put it down again near the middle.

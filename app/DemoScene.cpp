@@ -30,7 +30,8 @@ class DemoSpinner final : public engine::ComponentOf<DemoSpinner> {
 };
 
 const engine::RegisterComponent<DemoSpinner> kDemoSpinnerType{"DemoSpinner", [](auto& t) {
-  t.Field("degreesPerSecond", &DemoSpinner::degreesPerSecond);
+  t.Field("degreesPerSecond", &DemoSpinner::degreesPerSecond,
+      "Spin about the world's up axis, degrees per second of game time");
 }};
 
 }  // namespace

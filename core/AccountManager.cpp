@@ -12,8 +12,10 @@ namespace com::orvane::core {
 namespace {
 
 const engine::RegisterComponent<AccountManager> kAccountManagerType{"AccountManager", [](auto& t) {
-  t.Field("instanceBehaviour", &AccountManager::instanceBehaviour);
-  t.Field("accountManagerSettings", &AccountManager::accountManagerSettings);
+  t.Field("instanceBehaviour", &AccountManager::instanceBehaviour,
+      "How it is reached: by reference only, as Instance (the last one wins) or as a singleton (the first survives)");
+  t.Field("accountManagerSettings", &AccountManager::accountManagerSettings,
+      "The currencies to keep (an error is logged when missing)");
 }};
 
 }  // namespace

@@ -6,7 +6,7 @@ namespace com::orvane::core {
 namespace {
 
 const engine::RegisterAsset<BoolVariable> kBoolVariableType{"BoolVariable", [](auto& t) {
-  t.Field("Value", &BoolVariable::Value);
+  t.Field("Value", &BoolVariable::Value, "The shared flag");
   t.Method("SetValue", static_cast<void (BoolVariable::*)(bool)>(&BoolVariable::SetValue));
 }};
 

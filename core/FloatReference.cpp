@@ -15,9 +15,11 @@ float FloatReference::Value() const {
 namespace {
 
 const engine::RegisterRecord<FloatReference> kFloatReferenceType{"FloatReference", [](auto& t) {
-  t.Field("UseConstant", &FloatReference::UseConstant);
-  t.Field("ConstantValue", &FloatReference::ConstantValue);
-  t.Field("Variable", &FloatReference::Variable);
+  t.Field("UseConstant", &FloatReference::UseConstant,
+      "Use ConstantValue (true) or the variable's value (false; the constant and a warning when none is assigned)");
+  t.Field("ConstantValue", &FloatReference::ConstantValue,
+      "The inline value, used when UseConstant is set or no variable is assigned");
+  t.Field("Variable", &FloatReference::Variable, "The shared FloatVariable read when UseConstant is off");
 }};
 
 }  // namespace

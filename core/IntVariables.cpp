@@ -6,7 +6,7 @@ namespace com::orvane::core {
 namespace {
 
 const engine::RegisterAsset<IntVariables> kIntVariablesType{"IntVariables", [](auto& t) {
-  t.Field("Value", &IntVariables::Value);
+  t.Field("Value", &IntVariables::Value, "The shared whole number");
   t.Method("SetValue", static_cast<void (IntVariables::*)(int32_t)>(&IntVariables::SetValue));
   t.Method("ApplyChange", static_cast<void (IntVariables::*)(int32_t)>(&IntVariables::ApplyChange));
 }};

@@ -9,7 +9,8 @@ int LayerVariable::Value() const { return engine::LayerTable::NameToLayer(layerN
 
 struct LayerVariableFields {
   static void Describe(engine::TypeBuilder<LayerVariable>& t) {
-    t.Field("_layerName", &LayerVariable::layerName_);
+    t.Field("_layerName", &LayerVariable::layerName_,
+        "Name of the layer, looked up in the layer table when the value is read");
     t.Method("SetValue", &LayerVariable::SetValue);
   }
 };

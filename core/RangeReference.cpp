@@ -16,11 +16,14 @@ float RangeReference::Max() const {
 
 struct RangeReferenceFields {
   static void Describe(engine::TypeBuilder<RangeReference>& t) {
-    t.Field("UseConstant", &RangeReference::UseConstant);
-    t.Field("ConstantValue", &RangeReference::ConstantValue);
-    t.Field("Variable", &RangeReference::Variable);
-    t.Field("min", &RangeReference::min_);
-    t.Field("max", &RangeReference::max_);
+    t.Field("UseConstant", &RangeReference::UseConstant,
+        "Not read: an assigned variable always wins, and ConstantValue is used otherwise");
+    t.Field("ConstantValue", &RangeReference::ConstantValue,
+        "The inline range (x: lower end, y: upper end), used when no variable is assigned");
+    t.Field("Variable", &RangeReference::Variable,
+        "A shared RangeVariable; when assigned, its value is used instead of ConstantValue");
+    t.Field("min", &RangeReference::min_, "Lowest value the editor lets a designer author; not enforced at run time");
+    t.Field("max", &RangeReference::max_, "Highest value the editor lets a designer author; not enforced at run time");
   }
 };
 

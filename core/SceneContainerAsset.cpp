@@ -6,7 +6,9 @@ namespace com::orvane::core {
 namespace {
 
 const engine::RegisterAsset<SceneContainerAsset> kSceneContainerAssetType{
-    "SceneContainerAsset", [](auto& t) { t.Field("listOfScene", &SceneContainerAsset::listOfScene); }};
+    "SceneContainerAsset", [](auto& t) {
+      t.Field("listOfScene", &SceneContainerAsset::listOfScene, "The listed scenes; not read yet");
+    }};
 
 }  // namespace
 }  // namespace com::orvane::core

@@ -16,9 +16,10 @@ void SceneVariable::LoadScene(engine::Callback<float> OnUpdatingProgression, eng
 
 struct SceneVariableFields {
   static void Describe(engine::TypeBuilder<SceneVariable>& t) {
-    t.Field("sceneName", &SceneVariable::sceneName_);
-    t.Field("animationSpeedForLoadingBar", &SceneVariable::animationSpeedForLoadingBar_);
-    t.Field("loadSceneMode", &SceneVariable::loadSceneMode_);
+    t.Field("sceneName", &SceneVariable::sceneName_, "Name of the scene LoadScene loads");
+    t.Field("animationSpeedForLoadingBar", &SceneVariable::animationSpeedForLoadingBar_,
+        "Share (0..1) of the gap to the load progress the loading bar closes each step");
+    t.Field("loadSceneMode", &SceneVariable::loadSceneMode_, "Replace the running scene or add this one beside it");
   }
 };
 

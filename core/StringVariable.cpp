@@ -6,7 +6,7 @@ namespace com::orvane::core {
 namespace {
 
 const engine::RegisterAsset<StringVariable> kStringVariableType{"StringVariable", [](auto& t) {
-  t.Field("Value", &StringVariable::Value);
+  t.Field("Value", &StringVariable::Value, "The shared text");
   t.Method("SetValue", static_cast<void (StringVariable::*)(std::string)>(&StringVariable::SetValue));
   t.Method("ApplyChange", static_cast<void (StringVariable::*)(std::string)>(&StringVariable::ApplyChange));
 }};

@@ -6,7 +6,7 @@ namespace com::orvane::core {
 namespace {
 
 const engine::RegisterAsset<TagVariable> kTagVariableType{"TagVariable", [](auto& t) {
-  t.Field("Value", &TagVariable::Value);
+  t.Field("Value", &TagVariable::Value, "The tag's name");
   t.Method("SetValue", static_cast<void (TagVariable::*)(std::string)>(&TagVariable::SetValue));
 }};
 

@@ -18,31 +18,51 @@ using engine::Vec3;
 using Asset = TransformAnimatorAsset;
 
 const engine::RegisterAsset<Asset> kTransformAnimatorAssetType{"TransformAnimatorAsset", [](auto& t) {
-  t.Field("isPositionAnimationEnabled", &Asset::isPositionAnimationEnabled);
-  t.Field("isRotationAnimationEnabled", &Asset::isRotationAnimationEnabled);
-  t.Field("isScalingAnimationEnabled", &Asset::isScalingAnimationEnabled);
-  t.Field("durationOfAnimation", &Asset::durationOfAnimation);
-  t.Field("axisTypeForPositionAnimation", &Asset::axisTypeForPositionAnimation);
-  t.Field("transitionTypeForPosition", &Asset::transitionTypeForPosition);
-  t.Field("animatedLocalPosition", &Asset::animatedLocalPosition);
-  t.Field("curveForPositionAnimation", &Asset::curveForPositionAnimation);
-  t.Field("curveForPositionAnimationOnX", &Asset::curveForPositionAnimationOnX);
-  t.Field("curveForPositionAnimationOnY", &Asset::curveForPositionAnimationOnY);
-  t.Field("curveForPositionAnimationOnZ", &Asset::curveForPositionAnimationOnZ);
-  t.Field("axisTypeForRotationAnimation", &Asset::axisTypeForRotationAnimation);
-  t.Field("animatedLocalEulerAngle", &Asset::animatedLocalEulerAngle);
-  t.Field("curveForLocalEulerAngleAnimation", &Asset::curveForLocalEulerAngleAnimation);
-  t.Field("curveForLocalEulerAngleAnimationOnX", &Asset::curveForLocalEulerAngleAnimationOnX);
-  t.Field("curveForLocalEulerAngleAnimationOnY", &Asset::curveForLocalEulerAngleAnimationOnY);
-  t.Field("curveForLocalEulerAngleAnimationOnZ", &Asset::curveForLocalEulerAngleAnimationOnZ);
-  t.Field("axisTypeForScalingAnimation", &Asset::axisTypeForScalingAnimation);
-  t.Field("initialScalePoint", &Asset::initialScalePoint);
-  t.Field("initialLocalScale", &Asset::initialLocalScale);
-  t.Field("animatedLocalScale", &Asset::animatedLocalScale);
-  t.Field("curveForLocalScaleAnimation", &Asset::curveForLocalScaleAnimation);
-  t.Field("curveForLocalScaleAnimationOnX", &Asset::curveForLocalScaleAnimationOnX);
-  t.Field("curveForLocalScaleAnimationOnY", &Asset::curveForLocalScaleAnimationOnY);
-  t.Field("curveForLocalScaleAnimationOnZ", &Asset::curveForLocalScaleAnimationOnZ);
+  t.Field("isPositionAnimationEnabled", &Asset::isPositionAnimationEnabled, "Animate the nodes' local position");
+  t.Field("isRotationAnimationEnabled", &Asset::isRotationAnimationEnabled, "Animate the nodes' local rotation");
+  t.Field("isScalingAnimationEnabled", &Asset::isScalingAnimationEnabled, "Animate the nodes' local scale");
+  t.Field("durationOfAnimation", &Asset::durationOfAnimation,
+      "Length of the animation in seconds (0.1..5, clamped on load)");
+  t.Field("axisTypeForPositionAnimation", &Asset::axisTypeForPositionAnimation,
+      "One curve for all axes, or one per axis (per axis, the curves scale the start position)");
+  t.Field("transitionTypeForPosition", &Asset::transitionTypeForPosition,
+      "In: from start + offset back to the start; out: from the start to start + offset");
+  t.Field("animatedLocalPosition", &Asset::animatedLocalPosition,
+      "Offset from the start position (local units); every position animation ends back at the start");
+  t.Field("curveForPositionAnimation", &Asset::curveForPositionAnimation,
+      "Progress (0..1) of the position over the animation's time 0..1, for all axes");
+  t.Field("curveForPositionAnimationOnX", &Asset::curveForPositionAnimationOnX,
+      "Per-axis mode, transition out: factor on the start position's x over time 0..1");
+  t.Field("curveForPositionAnimationOnY", &Asset::curveForPositionAnimationOnY,
+      "Per-axis mode, transition out: factor on the start position's y over time 0..1");
+  t.Field("curveForPositionAnimationOnZ", &Asset::curveForPositionAnimationOnZ,
+      "Per-axis mode, transition out: factor on the start position's z over time 0..1");
+  t.Field("axisTypeForRotationAnimation", &Asset::axisTypeForRotationAnimation,
+      "One curve for all axes, or one per axis (per axis, the curves scale the target angles)");
+  t.Field("animatedLocalEulerAngle", &Asset::animatedLocalEulerAngle,
+      "Turn added to the start angles, in degrees per axis");
+  t.Field("curveForLocalEulerAngleAnimation", &Asset::curveForLocalEulerAngleAnimation,
+      "Progress (0..1) from the start angles to the turned ones over time 0..1");
+  t.Field("curveForLocalEulerAngleAnimationOnX", &Asset::curveForLocalEulerAngleAnimationOnX,
+      "Per-axis mode: factor on the target x angle over time 0..1");
+  t.Field("curveForLocalEulerAngleAnimationOnY", &Asset::curveForLocalEulerAngleAnimationOnY,
+      "Per-axis mode: factor on the target y angle over time 0..1");
+  t.Field("curveForLocalEulerAngleAnimationOnZ", &Asset::curveForLocalEulerAngleAnimationOnZ,
+      "Per-axis mode: factor on the target z angle over time 0..1");
+  t.Field("axisTypeForScalingAnimation", &Asset::axisTypeForScalingAnimation,
+      "One curve for all axes, or one per axis");
+  t.Field("initialScalePoint", &Asset::initialScalePoint,
+      "Start the scale from the node's present scale, or from initialLocalScale");
+  t.Field("initialLocalScale", &Asset::initialLocalScale, "Starting scale when initialScalePoint is New");
+  t.Field("animatedLocalScale", &Asset::animatedLocalScale, "Scale to reach (absolute, not an offset)");
+  t.Field("curveForLocalScaleAnimation", &Asset::curveForLocalScaleAnimation,
+      "Progress (0..1) from the start scale to animatedLocalScale over time 0..1");
+  t.Field("curveForLocalScaleAnimationOnX", &Asset::curveForLocalScaleAnimationOnX,
+      "Per-axis mode: progress of the x scale over time 0..1");
+  t.Field("curveForLocalScaleAnimationOnY", &Asset::curveForLocalScaleAnimationOnY,
+      "Per-axis mode: progress of the y scale over time 0..1");
+  t.Field("curveForLocalScaleAnimationOnZ", &Asset::curveForLocalScaleAnimationOnZ,
+      "Per-axis mode: progress of the z scale over time 0..1");
 }};
 
 constexpr const char* kBusyWarning =

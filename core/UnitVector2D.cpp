@@ -7,8 +7,8 @@ namespace {
 
 // Qualified: the service framework has a record of the same name.
 const engine::RegisterRecord<UnitVector2D> kUnitVector2DType{"com.orvane.core.UnitVector2D", [](auto& t) {
-  t.Field("x", &UnitVector2D::x);
-  t.Field("y", &UnitVector2D::y);
+  t.Field("x", &UnitVector2D::x, "Horizontal component, -1..1 in the editor (not clamped at run time)");
+  t.Field("y", &UnitVector2D::y, "Vertical component, -1..1 in the editor (not clamped at run time)");
 }};
 
 }  // namespace

@@ -1,10 +1,13 @@
 #include "gameplay/TutorialManager.h"
 
+#include <cmath>
+
 #include "engine/app/Application.h"
 #include "engine/camera/Camera.h"
 #include "engine/core/Engine.h"
 #include "engine/input/Input.h"
 #include "engine/log/Log.h"
+#include "engine/math/MathUtil.h"
 #include "engine/reflect/TypeRegistry.h"
 
 namespace com::orvane::gameplay {
@@ -180,7 +183,13 @@ bool TutorialManager::TouchInWorld(engine::Vec2& out) const {
   const engine::Input* input = GetEngine().Service<engine::Input>();
   if (!input || input->TouchCount() == 0) return false;
   const engine::Vec2 screen = input->Touches()[0].position;
-  const engine::Vec3 world = camera->ScreenToWorldPoint({screen.x, screen.y, 0.0f});
+  // At depth 0 a perspective camera maps every screen point to its own position, so no swipe
+  // would ever measure: it measures on the plane where its view is as tall as its orthographic
+  // size says, the same share of the screen per world unit as an orthographic camera of that size.
+  const float depth = camera->orthographic
+                          ? 0.0f
+                          : camera->orthographicSize / std::tan(camera->fieldOfView * 0.5f * engine::math::kDegToRad);
+  const engine::Vec3 world = camera->ScreenToWorldPoint({screen.x, screen.y, depth});
   out = {world.x, world.y};
   return true;
 }

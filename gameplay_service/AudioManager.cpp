@@ -11,17 +11,20 @@ namespace com::orvane::gameplay::service {
 
 namespace {
 const engine::RegisterRecord<AudioClipAttribute> kAudioClipAttributeType{"AudioClipAttribute", [](auto& t) {
-  t.Field("name", &AudioClipAttribute::name);
-  t.Field("usePreloadedAudioSource", &AudioClipAttribute::usePreloadedAudioSource);
-  t.Field("volumn", &AudioClipAttribute::volumn);
-  t.Field("audioClip", &AudioClipAttribute::audioClip);
-  t.Field("IsMusic", &AudioClipAttribute::IsMusic);
-  t.Field("IsSoundFX", &AudioClipAttribute::IsSoundFX);
+  t.Field("name", &AudioClipAttribute::name, "Clip name to play it by; replaced on creation by the clip asset's name");
+  t.Field("usePreloadedAudioSource", &AudioClipAttribute::usePreloadedAudioSource,
+      "Give the clip its own channel made on creation (else it shares the pool)");
+  t.Field("volumn", &AudioClipAttribute::volumn, "Playback volume, 0..1");
+  t.Field("audioClip", &AudioClipAttribute::audioClip, "The sound clip (an error is logged when missing)");
+  t.Field("IsMusic", &AudioClipAttribute::IsMusic,
+      "Switched off with the music (an entry with neither flag counts as music)");
+  t.Field("IsSoundFX", &AudioClipAttribute::IsSoundFX, "Switched off with the sound effects");
 }};
 
 const engine::RegisterComponent<AudioManager> kAudioManagerType{"AudioManager", [](auto& t) {
-  t.Field("lifeCycleCheckDuration", &AudioManager::lifeCycleCheckDuration);
-  t.Field("audio", &AudioManager::audio);
+  t.Field("lifeCycleCheckDuration", &AudioManager::lifeCycleCheckDuration,
+      "Game seconds between clean-up passes; a pooled channel lives its clip's length plus a third of this");
+  t.Field("audio", &AudioManager::audio, "The clip table: every clip the manager can play by name");
   t.Method("PlaySound", static_cast<void (AudioManager::*)(const std::string&)>(&AudioManager::PlaySound));
   t.Method("StopSound", static_cast<void (AudioManager::*)(const std::string&)>(&AudioManager::StopSound));
   t.Method("ResetAudioSource", &AudioManager::ResetAudioSource);

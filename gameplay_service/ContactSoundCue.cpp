@@ -11,9 +11,10 @@ namespace com::orvane::gameplay::service {
 
 namespace {
 const engine::RegisterComponent<ContactSoundCue> kContactSoundCueType{"ContactSoundCue", [](auto& t) {
-  t.Field("clipName", &ContactSoundCue::clipName);
-  t.Field("otherTag", &ContactSoundCue::otherTag);
-  t.Field("minimumInterval", &ContactSoundCue::minimumInterval);
+  t.Field("clipName", &ContactSoundCue::clipName, "Name of the audio manager's clip to play on contact");
+  t.Field("otherTag", &ContactSoundCue::otherTag, "Tag the touched collider's object must have (empty: any collider)");
+  t.Field("minimumInterval", &ContactSoundCue::minimumInterval,
+      "Least game seconds between two plays (one swing can touch several parts)");
 }};
 }  // namespace
 

@@ -16,14 +16,20 @@ namespace com::orvane::gameplay::service {
 namespace {
 
 const engine::RegisterComponent<DeviceInfoManager> kDeviceInfoManagerType{"DeviceInfoManager", [](auto& t) {
-  t.Field("showFPS", &DeviceInfoManager::showFPS);
-  t.Field("showGameSpeed", &DeviceInfoManager::showGameSpeed);
-  t.Field("targetedFramePerSec", &DeviceInfoManager::targetedFramePerSec);
-  t.Field("resetPlayerPrefAtBegining", &DeviceInfoManager::resetPlayerPrefAtBegining);
-  t.Field("OnAndroidLowEndDevicesEvent", &DeviceInfoManager::OnAndroidLowEndDevicesEvent);
-  t.Field("OnAndroid10x16DevicesEvent", &DeviceInfoManager::OnAndroid10x16DevicesEvent);
-  t.Field("OnAndroid09x16DevicesEvent", &DeviceInfoManager::OnAndroid09x16DevicesEvent);
-  t.Field("OnAndroid10x17DevicesEvent", &DeviceInfoManager::OnAndroid10x17DevicesEvent);
+  t.Field("showFPS", &DeviceInfoManager::showFPS, "Draw the frame time and frames per second on the overlay");
+  t.Field("showGameSpeed", &DeviceInfoManager::showGameSpeed, "Draw the time scale on the overlay");
+  t.Field("targetedFramePerSec", &DeviceInfoManager::targetedFramePerSec,
+      "Frame-rate target set on creation (vertical sync off)");
+  t.Field("resetPlayerPrefAtBegining", &DeviceInfoManager::resetPlayerPrefAtBegining,
+      "Wipe the settings store once per application version, on creation");
+  t.Field("OnAndroidLowEndDevicesEvent", &DeviceInfoManager::OnAndroidLowEndDevicesEvent,
+      "Called on the first frame on a 2:3 screen");
+  t.Field("OnAndroid10x16DevicesEvent", &DeviceInfoManager::OnAndroid10x16DevicesEvent,
+      "Called on the first frame on a 10:16 screen");
+  t.Field("OnAndroid09x16DevicesEvent", &DeviceInfoManager::OnAndroid09x16DevicesEvent,
+      "Called on the first frame on a 9:16 screen");
+  t.Field("OnAndroid10x17DevicesEvent", &DeviceInfoManager::OnAndroid10x17DevicesEvent,
+      "Called on the first frame on a 10:17 screen");
   t.Method("ReCalculateDeviceInfo", &DeviceInfoManager::ReCalculateDeviceInfo);
 }};
 

@@ -8,15 +8,19 @@ namespace com::orvane::gameplay::service {
 namespace {
 
 const engine::RegisterRecord<PositionalObject> kPositionalObjectType{"PositionalObject", [](auto& t) {
-  t.Field("reference", &PositionalObject::reference);
-  t.Field("position", &PositionalObject::position);
+  t.Field("reference", &PositionalObject::reference, "The node placed");
+  t.Field("position", &PositionalObject::position,
+      "Where, in view units: (-1, -1) the lower-left corner, (1, 1) the upper-right");
 }};
 
 const engine::RegisterComponent<DevicePositionOptimizationAgent> kDevicePositionOptimizationAgentType{
     "DevicePositionOptimizationAgent", [](auto& t) {
-      t.Field("enableScaleWithAxis", &DevicePositionOptimizationAgent::enableScaleWithAxis);
-      t.Field("scaledWithAxis", &DevicePositionOptimizationAgent::scaledWithAxis);
-      t.Field("positionalObject", &DevicePositionOptimizationAgent::positionalObject);
+      t.Field("enableScaleWithAxis", &DevicePositionOptimizationAgent::enableScaleWithAxis,
+          "Scale the view's extent by scaledWithAxis before placing");
+      t.Field("scaledWithAxis", &DevicePositionOptimizationAgent::scaledWithAxis,
+          "Factors on the view's half width (x) and half height (y), with enableScaleWithAxis");
+      t.Field("positionalObject", &DevicePositionOptimizationAgent::positionalObject,
+          "The nodes placed on the first frame, each at its view position");
       t.Method("SetPositionOfAllObject", &DevicePositionOptimizationAgent::SetPositionOfAllObject);
     }};
 

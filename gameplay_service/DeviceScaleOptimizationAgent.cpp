@@ -11,13 +11,16 @@ namespace com::orvane::gameplay::service {
 namespace {
 
 const engine::RegisterRecord<ScalableObject> kScalableObjectType{"ScalableObject", [](auto& t) {
-  t.Field("scaleFactor", &ScalableObject::scaleFactor);
-  t.Field("reference", &ScalableObject::reference);
+  t.Field("scaleFactor", &ScalableObject::scaleFactor,
+      "Size as a fraction of the main camera's view (1: the whole view)");
+  t.Field("reference", &ScalableObject::reference,
+      "The node sized: a UI element gets the size, any other node the local scale");
 }};
 
 const engine::RegisterComponent<DeviceScaleOptimizationAgent> kDeviceScaleOptimizationAgentType{
     "DeviceScaleOptimizationAgent", [](auto& t) {
-      t.Field("scalableObject", &DeviceScaleOptimizationAgent::scalableObject);
+      t.Field("scalableObject", &DeviceScaleOptimizationAgent::scalableObject,
+          "The nodes sized on the first frame, each with its fraction of the view");
       t.Method("OptimizeObjectScaling", &DeviceScaleOptimizationAgent::OptimizeObjectScaling);
     }};
 

@@ -11,33 +11,52 @@ namespace com::orvane::gameplay::service {
 namespace {
 
 const engine::RegisterRecord<DeviceOptimizedObject> kDeviceOptimizedObjectType{"DeviceOptimizedObject", [](auto& t) {
-  t.Field("objectWith3x2", &DeviceOptimizedObject::objectWith3x2);
-  t.Field("OnIPhoneLowEndDevicesEvent", &DeviceOptimizedObject::OnIPhoneLowEndDevicesEvent);
-  t.Field("objectWith4x3", &DeviceOptimizedObject::objectWith4x3);
-  t.Field("OnIPadDevicesEvent", &DeviceOptimizedObject::OnIPadDevicesEvent);
-  t.Field("objectWith16x9", &DeviceOptimizedObject::objectWith16x9);
-  t.Field("OnIPhoneDevicesEvent", &DeviceOptimizedObject::OnIPhoneDevicesEvent);
-  t.Field("objectWith19_5x9", &DeviceOptimizedObject::objectWith19_5x9);
-  t.Field("OnIPhoneXDevicesEvent", &DeviceOptimizedObject::OnIPhoneXDevicesEvent);
-  t.Field("objectWith16x10", &DeviceOptimizedObject::objectWith16x10);
-  t.Field("OnAndroid10x16DevicesEvent", &DeviceOptimizedObject::OnAndroid10x16DevicesEvent);
-  t.Field("objectWith17x10", &DeviceOptimizedObject::objectWith17x10);
-  t.Field("OnAndroid10x17DevicesEvent", &DeviceOptimizedObject::OnAndroid10x17DevicesEvent);
+  t.Field("objectWith3x2", &DeviceOptimizedObject::objectWith3x2, "Version shown on a 3:2 screen (device index 0)");
+  t.Field("OnIPhoneLowEndDevicesEvent", &DeviceOptimizedObject::OnIPhoneLowEndDevicesEvent,
+      "Called when the 3:2 version (index 0) is chosen");
+  t.Field("objectWith4x3", &DeviceOptimizedObject::objectWith4x3,
+      "Version for a 4:3 screen (index 1; the device profile never chooses it)");
+  t.Field("OnIPadDevicesEvent", &DeviceOptimizedObject::OnIPadDevicesEvent,
+      "Called when index 1 (4:3) is chosen; the device profile never chooses it");
+  t.Field("objectWith16x9", &DeviceOptimizedObject::objectWith16x9, "Version shown on a 16:9 screen (device index 2)");
+  t.Field("OnIPhoneDevicesEvent", &DeviceOptimizedObject::OnIPhoneDevicesEvent,
+      "Called when the 16:9 version (index 2) is chosen");
+  t.Field("objectWith19_5x9", &DeviceOptimizedObject::objectWith19_5x9,
+      "Version for a 19.5:9 screen (index 3; the device profile never chooses it)");
+  t.Field("OnIPhoneXDevicesEvent", &DeviceOptimizedObject::OnIPhoneXDevicesEvent,
+      "Called when index 3 (19.5:9) is chosen; the device profile never chooses it");
+  t.Field("objectWith16x10", &DeviceOptimizedObject::objectWith16x10,
+      "Version shown on a 16:10 screen (device index 4)");
+  t.Field("OnAndroid10x16DevicesEvent", &DeviceOptimizedObject::OnAndroid10x16DevicesEvent,
+      "Called when the 16:10 version (index 4) is chosen");
+  t.Field("objectWith17x10", &DeviceOptimizedObject::objectWith17x10,
+      "Version shown on a 17:10 screen (device index 5)");
+  t.Field("OnAndroid10x17DevicesEvent", &DeviceOptimizedObject::OnAndroid10x17DevicesEvent,
+      "Called when the 17:10 version (index 5) is chosen");
 }};
 
 const engine::RegisterRecord<DeviceOptimizedEvent> kDeviceOptimizedEventType{"DeviceOptimizedEvent", [](auto& t) {
-  t.Field("OnIPhoneLowEndDevicesEvent", &DeviceOptimizedEvent::OnIPhoneLowEndDevicesEvent);
-  t.Field("OnIPadDevicesEvent", &DeviceOptimizedEvent::OnIPadDevicesEvent);
-  t.Field("OnIPhoneDevicesEvent", &DeviceOptimizedEvent::OnIPhoneDevicesEvent);
-  t.Field("OnIPhoneXDevicesEvent", &DeviceOptimizedEvent::OnIPhoneXDevicesEvent);
-  t.Field("OnAndroid10x16DevicesEvent", &DeviceOptimizedEvent::OnAndroid10x16DevicesEvent);
-  t.Field("OnAndroid10x17DevicesEvent", &DeviceOptimizedEvent::OnAndroid10x17DevicesEvent);
+  t.Field("OnIPhoneLowEndDevicesEvent", &DeviceOptimizedEvent::OnIPhoneLowEndDevicesEvent,
+      "Called by InvokeDeviceEvent on a 3:2 screen (index 0)");
+  t.Field("OnIPadDevicesEvent", &DeviceOptimizedEvent::OnIPadDevicesEvent,
+      "For index 1 (4:3); the device profile never chooses it");
+  t.Field("OnIPhoneDevicesEvent", &DeviceOptimizedEvent::OnIPhoneDevicesEvent,
+      "Called by InvokeDeviceEvent on a 16:9 screen (index 2)");
+  t.Field("OnIPhoneXDevicesEvent", &DeviceOptimizedEvent::OnIPhoneXDevicesEvent,
+      "For index 3 (19.5:9); the device profile never chooses it");
+  t.Field("OnAndroid10x16DevicesEvent", &DeviceOptimizedEvent::OnAndroid10x16DevicesEvent,
+      "Called by InvokeDeviceEvent on a 16:10 screen (index 4)");
+  t.Field("OnAndroid10x17DevicesEvent", &DeviceOptimizedEvent::OnAndroid10x17DevicesEvent,
+      "Called by InvokeDeviceEvent on a 17:10 screen (index 5)");
 }};
 
 const engine::RegisterComponent<DifferentDeviceEvent> kDifferentDeviceEventType{"DifferentDeviceEvent", [](auto& t) {
-  t.Field("DisabledTriggerOnStart", &DifferentDeviceEvent::DisabledTriggerOnStart);
-  t.Field("deviceOptimizedObject", &DifferentDeviceEvent::deviceOptimizedObject);
-  t.Field("deviceOptimizedEvent", &DifferentDeviceEvent::deviceOptimizedEvent);
+  t.Field("DisabledTriggerOnStart", &DifferentDeviceEvent::DisabledTriggerOnStart,
+      "Do not choose the device's version on the first frame");
+  t.Field("deviceOptimizedObject", &DifferentDeviceEvent::deviceOptimizedObject,
+      "Objects with one version per device class");
+  t.Field("deviceOptimizedEvent", &DifferentDeviceEvent::deviceOptimizedEvent,
+      "Event-only sets, called by InvokeDeviceEvent");
   t.Method("EnableDeviceObjects", &DifferentDeviceEvent::EnableDeviceObjects);
   // The indexed form is for code: a bindable name calls one method.
   t.Method("InvokeDeviceEvent", static_cast<void (DifferentDeviceEvent::*)()>(&DifferentDeviceEvent::InvokeDeviceEvent));

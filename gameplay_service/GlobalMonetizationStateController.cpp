@@ -8,8 +8,10 @@ namespace {
 
 const engine::RegisterComponent<GlobalMonetizationStateController> kGlobalMonetizationStateControllerType{
     "GlobalMonetizationStateController", [](auto& t) {
-      t.Field("earningBooster", &GlobalMonetizationStateController::earningBooster);
-      t.Field("waterPowerBooster", &GlobalMonetizationStateController::waterPowerBooster);
+      t.Field("earningBooster", &GlobalMonetizationStateController::earningBooster,
+          "The coin-earning booster's offer, started and stopped with the others");
+      t.Field("waterPowerBooster", &GlobalMonetizationStateController::waterPowerBooster,
+          "The water-power booster's offer, started and stopped with the others");
       t.Method("StartMonetization", &GlobalMonetizationStateController::StartMonetization);
       t.Method("StopMonetization", &GlobalMonetizationStateController::StopMonetization);
     }};

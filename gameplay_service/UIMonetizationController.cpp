@@ -12,16 +12,25 @@ namespace {
 
 const engine::RegisterComponent<UIMonetizationController> kUIMonetizationControllerType{
     "UIMonetizationController", [](auto& t) {
-      t.Field("trackerName", &UIMonetizationController::trackerName);
-      t.Field("durationForMonetization", &UIMonetizationController::durationForMonetization);
-      t.Field("randomDelayOnOffer", &UIMonetizationController::randomDelayOnOffer);
-      t.Field("panelAnimatorReference", &UIMonetizationController::panelAnimatorReference);
-      t.Field("panelForOffer", &UIMonetizationController::panelForOffer);
-      t.Field("panelForPurchased", &UIMonetizationController::panelForPurchased);
-      t.Field("remainingTimeText", &UIMonetizationController::remainingTimeText);
-      t.Field("adButton", &UIMonetizationController::adButton);
-      t.Field("OnMonetizationStart", &UIMonetizationController::OnMonetizationStart);
-      t.Field("OnMonetizationEnd", &UIMonetizationController::OnMonetizationEnd);
+      t.Field("trackerName", &UIMonetizationController::trackerName,
+          "Names the booster's two settings-store keys (active flag and seconds left)");
+      t.Field("durationForMonetization", &UIMonetizationController::durationForMonetization,
+          "Seconds the booster stays on after a completed rewarded ad");
+      t.Field("randomDelayOnOffer", &UIMonetizationController::randomDelayOnOffer,
+          "Seconds that scale the random pauses before the offer panel shows again");
+      t.Field("panelAnimatorReference", &UIMonetizationController::panelAnimatorReference,
+          "Animator given the APPEAR and DISAPPEAR triggers of the panels");
+      t.Field("panelForOffer", &UIMonetizationController::panelForOffer,
+          "Panel with the ad button, shown while the booster is off");
+      t.Field("panelForPurchased", &UIMonetizationController::panelForPurchased,
+          "Panel with the countdown, shown while the booster is on");
+      t.Field("remainingTimeText", &UIMonetizationController::remainingTimeText, "Label for the countdown (mm:ss)");
+      t.Field("adButton", &UIMonetizationController::adButton,
+          "Button that asks for a rewarded ad to turn the booster on");
+      t.Field("OnMonetizationStart", &UIMonetizationController::OnMonetizationStart,
+          "Called when the booster turns on, and when a running one is resumed");
+      t.Field("OnMonetizationEnd", &UIMonetizationController::OnMonetizationEnd,
+          "Called when the booster's time runs out");
       t.Method("StartMonetizationController", &UIMonetizationController::StartMonetizationController);
       t.Method("StopMonetizationController", &UIMonetizationController::StopMonetizationController);
       t.Method("DeductRemainingTime", &UIMonetizationController::DeductRemainingTime);

@@ -15,16 +15,26 @@ namespace {
 
 const engine::RegisterComponent<UniversalAdsController> kUniversalAdsControllerType{
     "UniversalAdsController", [](auto& t) {
-      t.Field("showBannerAd", &UniversalAdsController::showBannerAd);
-      t.Field("enableDebugAdNetwork", &UniversalAdsController::enableDebugAdNetwork);
-      t.Field("durationForPrepearingRewardVideoAd", &UniversalAdsController::durationForPrepearingRewardVideoAd);
-      t.Field("durationForPrepearingVideoAd", &UniversalAdsController::durationForPrepearingVideoAd);
-      t.Field("afterAdSprite", &UniversalAdsController::afterAdSprite);
-      t.Field("videoAdClip", &UniversalAdsController::videoAdClip);
-      t.Field("cameraReference", &UniversalAdsController::cameraReference);
-      t.Field("afterAdImageReference", &UniversalAdsController::afterAdImageReference);
-      t.Field("skipButtonReference", &UniversalAdsController::skipButtonReference);
-      t.Field("closeButtonReference", &UniversalAdsController::closeButtonReference);
+      t.Field("showBannerAd", &UniversalAdsController::showBannerAd,
+          "Live network only: register the banner with the network watcher 2 s after the first frame");
+      t.Field("enableDebugAdNetwork", &UniversalAdsController::enableDebugAdNetwork,
+          "Run the demo network (without it no ad is ever ready)");
+      t.Field("durationForPrepearingRewardVideoAd", &UniversalAdsController::durationForPrepearingRewardVideoAd,
+          "Game seconds before the next demo rewarded ad is ready after one closes");
+      t.Field("durationForPrepearingVideoAd", &UniversalAdsController::durationForPrepearingVideoAd,
+          "Game seconds before the next demo interstitial is ready after one closes");
+      t.Field("afterAdSprite", &UniversalAdsController::afterAdSprite,
+          "Picture shown after a demo ad, put into the after-ad object's image");
+      t.Field("videoAdClip", &UniversalAdsController::videoAdClip,
+          "The demo ad's clip, played by this object's video player");
+      t.Field("cameraReference", &UniversalAdsController::cameraReference,
+          "Object switched on while a demo ad shows (the ad's camera)");
+      t.Field("afterAdImageReference", &UniversalAdsController::afterAdImageReference,
+          "Object with the image shown after a demo ad, until the close button");
+      t.Field("skipButtonReference", &UniversalAdsController::skipButtonReference,
+          "Button that skips a demo interstitial, shown from 5 s of playback");
+      t.Field("closeButtonReference", &UniversalAdsController::closeButtonReference,
+          "Button that closes a demo ad after it ends");
       t.Method("EnableBannerAd", &UniversalAdsController::EnableBannerAd);
     }};
 

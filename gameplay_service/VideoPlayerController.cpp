@@ -7,7 +7,9 @@
 namespace com::orvane::gameplay::service {
 namespace {
 const engine::RegisterComponent<VideoPlayerController> kVideoPlayerControllerType{
-    "VideoPlayerController", [](auto& t) { t.Field("OnVideoEnd", &VideoPlayerController::OnVideoEnd); }};
+    "VideoPlayerController", [](auto& t) {
+      t.Field("OnVideoEnd", &VideoPlayerController::OnVideoEnd, "Called once the object's video has played to its end");
+    }};
 
 // Time the player is given to prepare and start before it is watched.
 constexpr double kStartGrace = 2.5;

@@ -37,26 +37,30 @@ const RegisterEnum<ClipProperty> kClipPropertyType{"ClipProperty",
                                                     {"LocalScale", ClipProperty::LocalScale}}};
 
 const RegisterRecord<ClipKey> kClipKeyType{"ClipKey", [](auto& t) {
-  t.Field("time", &ClipKey::time);
-  t.Field("value", &ClipKey::value);
+  t.Field("time", &ClipKey::time, "Seconds into the clip");
+  t.Field("value", &ClipKey::value,
+      "The keyed value: position, Euler angles in degrees, or scale; blended linearly to the next key");
 }};
 
 const RegisterRecord<ClipTrack> kClipTrackType{"ClipTrack", [](auto& t) {
-  t.Field("path", &ClipTrack::path);
-  t.Field("property", &ClipTrack::property);
-  t.Field("keys", &ClipTrack::keys);
+  t.Field("path", &ClipTrack::path,
+      "Child names from the animator's node to the keyed node (\"Glove/Fist\"; empty: the animator's node)");
+  t.Field("property", &ClipTrack::property,
+      "What the track keys: local position, rotation (shorter arc), Euler angles (per angle) or scale");
+  t.Field("keys", &ClipTrack::keys, "The track's keys, in time order; held before the first and after the last");
 }};
 
 const RegisterRecord<AnimationEvent> kAnimationEventType{"AnimationEvent", [](auto& t) {
-  t.Field("time", &AnimationEvent::time);
-  t.Field("method", &AnimationEvent::method);
-  t.Field("arg", &AnimationEvent::arg);
+  t.Field("time", &AnimationEvent::time, "Seconds into the clip at which the event is called");
+  t.Field("method", &AnimationEvent::method, "Bindable method of a component on the animator's object");
+  t.Field("arg", &AnimationEvent::arg,
+      "Argument passed to a method with one parameter, read like a scene file's event argument");
 }};
 
 const RegisterRecord<AnimationClipData> kAnimationClipDataType{"AnimationClipData", [](auto& t) {
-  t.Field("length", &AnimationClipData::length);
-  t.Field("tracks", &AnimationClipData::tracks);
-  t.Field("events", &AnimationClipData::events);
+  t.Field("length", &AnimationClipData::length, "Seconds the clip plays; 0 takes the time of the last key or event");
+  t.Field("tracks", &AnimationClipData::tracks, "The keyed node properties");
+  t.Field("events", &AnimationClipData::events, "Calls made at times of the clip, once per pass through their time");
 }};
 
 void AnimationClip::OnLoaded() { CheckClipLength(*this); }

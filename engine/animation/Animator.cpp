@@ -485,9 +485,9 @@ void Animator::OnDestroy() {
 }
 
 const RegisterComponent<Animator> kAnimatorType{"Animator", [](auto& t) {
-  t.Field("controller", &Animator::controller);
-  t.Field("graph", &Animator::graph);
-  t.Field("speed", &Animator::speed);
+  t.Field("controller", &Animator::controller, "Animator graph asset to play; when empty, the inline graph plays");
+  t.Field("graph", &Animator::graph, "Inline graph, played when no controller asset is set");
+  t.Field("speed", &Animator::speed, "Multiplies every state's speed");
   t.Method("SetTrigger", &Animator::SetTriggerByName);
   t.Method("ResetTrigger", &Animator::ResetTriggerByName);
 }};

@@ -8,7 +8,8 @@ namespace engine {
 
 namespace {
 const RegisterComponent<SoundListener> kSoundListenerType{"SoundListener", [](auto& t) {
-  t.Field("volume", &SoundListener::volume);
+  t.Field("volume", &SoundListener::volume,
+      "Volume of the whole mix as heard (1: as mixed; below 0 counts as 0); read every frame");
 }};
 }  // namespace
 

@@ -8,10 +8,11 @@ namespace engine {
 
 namespace {
 const RegisterComponent<SoundSource> kSoundSourceType{"SoundSource", [](auto& t) {
-  t.Field("clip", &SoundSource::clip);
-  t.Field("volume", &SoundSource::volume);
-  t.Field("loop", &SoundSource::loop);
-  t.Field("playOnStart", &SoundSource::playOnStart);
+  t.Field("clip", &SoundSource::clip, "The sound clip played");
+  t.Field("volume", &SoundSource::volume,
+      "Volume of this sound (1: as recorded); while playing, change it with SetVolume");
+  t.Field("loop", &SoundSource::loop, "Repeat the clip until stopped");
+  t.Field("playOnStart", &SoundSource::playOnStart, "Play on the first frame");
   t.Method("Play", &SoundSource::Play);
   t.Method("Stop", &SoundSource::Stop);
 }};

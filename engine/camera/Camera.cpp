@@ -27,14 +27,15 @@ float SafeDepth(float z) {
 }  // namespace
 
 const RegisterComponent<Camera> kCameraType{"Camera", [](auto& t) {
-  t.Field("fieldOfView", &Camera::fieldOfView);
-  t.Field("nearClipPlane", &Camera::nearClipPlane);
-  t.Field("farClipPlane", &Camera::farClipPlane);
-  t.Field("orthographic", &Camera::orthographic);
-  t.Field("orthographicSize", &Camera::orthographicSize);
-  t.Field("depth", &Camera::depth);
-  t.Field("overlay", &Camera::overlay);
-  t.Field("backgroundColor", &Camera::backgroundColor);
+  t.Field("fieldOfView", &Camera::fieldOfView, "Vertical field of view in degrees (perspective only)");
+  t.Field("nearClipPlane", &Camera::nearClipPlane, "Distance of the near clipping plane, world units");
+  t.Field("farClipPlane", &Camera::farClipPlane, "Distance of the far clipping plane, world units");
+  t.Field("orthographic", &Camera::orthographic, "Orthographic view (no perspective) instead of perspective");
+  t.Field("orthographicSize", &Camera::orthographicSize, "Half the view's height in world units (orthographic only)");
+  t.Field("depth", &Camera::depth, "Drawing order: cameras draw in increasing depth");
+  t.Field("overlay", &Camera::overlay,
+      "Draw only this node's subtree's sprites, over the main picture; never the main camera");
+  t.Field("backgroundColor", &Camera::backgroundColor, "Colour the window clears to behind the scene");
 }};
 
 Camera* Camera::Main(const Engine& engine) {

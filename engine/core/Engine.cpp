@@ -2,13 +2,23 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "engine/log/Log.h"
 #include "engine/object/ReferenceMap.h"
 
 namespace engine {
 namespace {
+
 Engine* g_current = nullptr;
+
+// By index: a system may be created while the systems run (the first animator of a scene made in
+// the middle of a frame makes the animation system), which would move the vector under an iterator.
+template <class F>
+void EachSystem(const std::vector<EngineSystem*>& systems, F&& f) {
+  for (std::size_t i = 0; i < systems.size(); ++i) f(*systems[i]);
+}
+
 }  // namespace
 
 Engine::Engine(EngineOptions options) : options_(std::move(options)) {
@@ -256,7 +266,7 @@ void Engine::ProcessDestroys() {
       }
     }
     for (SceneObject* o : objs) {
-      for (EngineSystem* s : systems_) s->ObjectDestroyed(*o);
+      EachSystem(systems_, [&](EngineSystem& s) { s.ObjectDestroyed(*o); });
     }
     for (SceneObject* o : objs) {
       for (auto& c : o->components_) Unlist(*c);
@@ -313,7 +323,7 @@ SceneObject* Engine::FindObject(std::string_view name) const {
 }
 
 void Engine::SceneLoaded(SceneId id) {
-  for (EngineSystem* s : systems_) s->SceneLoaded(id);
+  EachSystem(systems_, [&](EngineSystem& s) { s.SceneLoaded(id); });
 }
 
 // ---- the frame ----
@@ -366,7 +376,7 @@ void Engine::RunFixedSteps() {
     ++steps;
     time_.inFixedStep_ = true;
     ForEachWithHook(0, "OnFixedStep", [](Component& c) { c.OnFixedStep(); });
-    for (EngineSystem* s : systems_) s->FixedStep(time_.fixedDelta_);
+    EachSystem(systems_, [&](EngineSystem& s) { s.FixedStep(time_.fixedDelta_); });
     time_.inFixedStep_ = false;
   }
 }
@@ -394,13 +404,13 @@ void Engine::RunFirstFrameHooks() {
 void Engine::RunFrame() {
   AdvanceTime();
   RunFixedSteps();
-  for (EngineSystem* s : systems_) s->ReadInput();
+  EachSystem(systems_, [&](EngineSystem& s) { s.ReadInput(); });
   RunFirstFrameHooks();
   ForEachWithHook(1, "OnUpdate", [](Component& c) { c.OnUpdate(); });
   routines_.ResumeTimed(time_.gameTime_, time_.realTime_, time_.frame_);
-  for (EngineSystem* s : systems_) s->Advance(time_.gameDelta_);
+  EachSystem(systems_, [&](EngineSystem& s) { s.Advance(time_.gameDelta_); });
   ForEachWithHook(2, "OnLateUpdate", [](Component& c) { c.OnLateUpdate(); });
-  for (EngineSystem* s : systems_) s->Draw();
+  EachSystem(systems_, [&](EngineSystem& s) { s.Draw(); });
   if (overlayEnabled_) ForEachActive("OnOverlay", [](Component& c) { c.OnOverlay(); });
   routines_.ResumeEndOfFrame();
   ProcessDestroys();

@@ -140,19 +140,21 @@ void ParticleEffect::OnLateUpdate() {
 }
 
 const RegisterComponent<ParticleEffect> kParticleEffectType{"ParticleEffect", [](auto& t) {
-  t.Field("duration", &ParticleEffect::duration);
-  t.Field("looping", &ParticleEffect::looping);
-  t.Field("playOnAwake", &ParticleEffect::playOnAwake);
-  t.Field("emissionRate", &ParticleEffect::emissionRate);
-  t.Field("burstCount", &ParticleEffect::burstCount);
-  t.Field("lifetime", &ParticleEffect::lifetime);
-  t.Field("startSpeed", &ParticleEffect::startSpeed);
-  t.Field("startSize", &ParticleEffect::startSize);
-  t.Field("startColor", &ParticleEffect::startColor);
-  t.Field("spreadAngle", &ParticleEffect::spreadAngle);
-  t.Field("gravity", &ParticleEffect::gravity);
-  t.Field("maxParticles", &ParticleEffect::maxParticles);
-  t.Field("randomSeed", &ParticleEffect::randomSeed);
+  t.Field("duration", &ParticleEffect::duration, "Seconds of one emission cycle");
+  t.Field("looping", &ParticleEffect::looping, "Start a new cycle at the end of each, until Stop");
+  t.Field("playOnAwake", &ParticleEffect::playOnAwake, "Play when the component is created");
+  t.Field("emissionRate", &ParticleEffect::emissionRate, "Particles emitted per second while emitting");
+  t.Field("burstCount", &ParticleEffect::burstCount, "Particles emitted at once when a cycle starts");
+  t.Field("lifetime", &ParticleEffect::lifetime, "Seconds a particle lives; its colour fades out over it");
+  t.Field("startSpeed", &ParticleEffect::startSpeed, "Speed a particle leaves at, units per second");
+  t.Field("startSize", &ParticleEffect::startSize, "Size of a particle's quad, world units");
+  t.Field("startColor", &ParticleEffect::startColor, "Colour of a new particle");
+  t.Field("spreadAngle", &ParticleEffect::spreadAngle,
+      "Half angle in degrees of the cone around the node's forward that particles leave in");
+  t.Field("gravity", &ParticleEffect::gravity, "Downward acceleration, units per second squared");
+  t.Field("maxParticles", &ParticleEffect::maxParticles, "Most particles alive at once (the arrays' fixed capacity)");
+  t.Field("randomSeed", &ParticleEffect::randomSeed,
+      "Seed of the emitter's random directions: the same seed plays the same way");
   t.Method("Play", &ParticleEffect::Play);
   t.Method("Stop", &ParticleEffect::Stop);
   t.Method("Clear", &ParticleEffect::Clear);

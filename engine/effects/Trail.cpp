@@ -50,12 +50,13 @@ void Trail::Step(double now) {
 void Trail::OnLateUpdate() { Step(GetEngine().GetTime().GameTime()); }
 
 const RegisterComponent<Trail> kTrailType{"Trail", [](auto& t) {
-  t.Field("emitting", &Trail::emitting);
-  t.Field("time", &Trail::time);
-  t.Field("width", &Trail::width);
-  t.Field("color", &Trail::color);
-  t.Field("minVertexDistance", &Trail::minVertexDistance);
-  t.Field("capacity", &Trail::capacity);
+  t.Field("emitting", &Trail::emitting, "Record the node's positions (off: no new points; old ones still drop off)");
+  t.Field("time", &Trail::time, "Seconds of game time a point lives");
+  t.Field("width", &Trail::width, "Ribbon width, world units");
+  t.Field("color", &Trail::color, "Colour at the head; the tail fades to transparent");
+  t.Field("minVertexDistance", &Trail::minVertexDistance,
+      "Distance the node must move before a new point is recorded, world units");
+  t.Field("capacity", &Trail::capacity, "Most points kept (at least 2); the oldest is overwritten when full");
 }};
 
 }  // namespace engine

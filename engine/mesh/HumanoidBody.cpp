@@ -83,9 +83,10 @@ SceneNode* HumanoidBody::Bone(std::string_view name) const {
 SkinnedMesh* HumanoidBody::Renderer() const { return Object().GetComponent<SkinnedMesh>(); }
 
 const RegisterComponent<HumanoidBody> kHumanoidBodyType{"HumanoidBody", [](auto& t) {
-  t.Field("height", &HumanoidBody::height);
-  t.Field("color", &HumanoidBody::color);
-  t.Field("clothColor", &HumanoidBody::clothColor);
+  t.Field("height", &HumanoidBody::height, "Standing height in world units; the skeleton and mesh scale with it");
+  t.Field("color", &HumanoidBody::color, "Skin colour");
+  t.Field("clothColor", &HumanoidBody::clothColor,
+      "Colour of the trunks (pelvis and thighs); transparent: a ragdoll's cloth colour, else skin");
 }};
 
 }  // namespace engine

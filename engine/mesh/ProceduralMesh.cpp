@@ -31,12 +31,12 @@ const RegisterEnum<PrimitiveShape> kPrimitiveShapeType{"PrimitiveShape",
                                                         {"Plane", PrimitiveShape::Plane}}};
 
 const RegisterComponent<ProceduralMesh> kProceduralMeshType{"ProceduralMesh", [](auto& t) {
-  t.Field("shape", &ProceduralMesh::shape);
-  t.Field("size", &ProceduralMesh::size);
-  t.Field("radius", &ProceduralMesh::radius);
-  t.Field("height", &ProceduralMesh::height);
-  t.Field("segments", &ProceduralMesh::segments);
-  t.Field("color", &ProceduralMesh::color);
+  t.Field("shape", &ProceduralMesh::shape, "Box, Sphere, Capsule or Plane");
+  t.Field("size", &ProceduralMesh::size, "Box: its extents; Plane: size.x by size.z (world units)");
+  t.Field("radius", &ProceduralMesh::radius, "Sphere and capsule radius, world units");
+  t.Field("height", &ProceduralMesh::height, "Capsule height, world units");
+  t.Field("segments", &ProceduralMesh::segments, "Divisions around a sphere or capsule (more: rounder)");
+  t.Field("color", &ProceduralMesh::color, "Colour the mesh is drawn in");
 }};
 
 }  // namespace engine

@@ -85,9 +85,9 @@ void SkinnedMesh::OnDestroy() {
 }
 
 const RegisterComponent<SkinnedMesh> kSkinnedMeshType{"SkinnedMesh", [](auto& t) {
-  t.Field("bones", &SkinnedMesh::bones);
-  t.Field("color", &SkinnedMesh::color);
-  t.Field("visible", &SkinnedMesh::visible);
+  t.Field("bones", &SkinnedMesh::bones, "The bone nodes; a vertex weight's bone index points into this list");
+  t.Field("color", &SkinnedMesh::color, "Colour the mesh is drawn in");
+  t.Field("visible", &SkinnedMesh::visible, "Draw the mesh");
 }};
 
 }  // namespace engine

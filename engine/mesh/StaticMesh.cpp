@@ -5,8 +5,8 @@
 namespace engine {
 
 const RegisterComponent<StaticMesh> kStaticMeshType{"StaticMesh", [](auto& t) {
-  t.Field("color", &StaticMesh::color);
-  t.Field("visible", &StaticMesh::visible);
+  t.Field("color", &StaticMesh::color, "Colour the mesh is drawn in");
+  t.Field("visible", &StaticMesh::visible, "Draw the mesh");
 }};
 
 }  // namespace engine

@@ -7,12 +7,14 @@
 namespace engine {
 namespace {
 const RegisterComponent<NavAgent> kNavAgentType{"NavAgent", [](auto& t) {
-  t.Field("speed", &NavAgent::speed);
-  t.Field("acceleration", &NavAgent::acceleration);
-  t.Field("radius", &NavAgent::radius);
-  t.Field("height", &NavAgent::height);
-  t.Field("stoppingDistance", &NavAgent::stoppingDistance);
-  t.Field("obstacleAvoidance", &NavAgent::obstacleAvoidance);
+  t.Field("speed", &NavAgent::speed, "Top speed, world units per second");
+  t.Field("acceleration", &NavAgent::acceleration, "Acceleration and braking, units per second squared");
+  t.Field("radius", &NavAgent::radius, "The agent's radius, world units");
+  t.Field("height", &NavAgent::height,
+      "The agent's height, world units; a destination more than half of it above or below is not reached");
+  t.Field("stoppingDistance", &NavAgent::stoppingDistance,
+      "Stop this far short of the destination, world units (0: at it)");
+  t.Field("obstacleAvoidance", &NavAgent::obstacleAvoidance, "Steer around other agents");
 }};
 }  // namespace
 

@@ -15,12 +15,14 @@ namespace engine {
 namespace {
 
 const RegisterComponent<HumanoidRagdoll> kHumanoidRagdollType{"HumanoidRagdoll", [](auto& t) {
-  t.Field("height", &HumanoidRagdoll::height);
-  t.Field("partMass", &HumanoidRagdoll::partMass);
-  t.Field("partTag", &HumanoidRagdoll::partTag);
-  t.Field("partLayer", &HumanoidRagdoll::partLayer);
-  t.Field("skinColor", &HumanoidRagdoll::skinColor);
-  t.Field("clothColor", &HumanoidRagdoll::clothColor);
+  t.Field("height", &HumanoidRagdoll::height, "Metres from feet to crown; every length of the body scales with it");
+  t.Field("partMass", &HumanoidRagdoll::partMass, "Mass of each of the twelve parts, kg");
+  t.Field("partTag", &HumanoidRagdoll::partTag, "Tag given to every part");
+  t.Field("partLayer", &HumanoidRagdoll::partLayer,
+      "Layer name given to every part (empty or unknown: the object's layer)");
+  t.Field("skinColor", &HumanoidRagdoll::skinColor, "Not read by the engine");
+  t.Field("clothColor", &HumanoidRagdoll::clothColor,
+      "Trunks colour a HumanoidBody on the object draws when it sets none of its own");
 }};
 
 constexpr float kReferenceHeight = 1.8f;

@@ -17,12 +17,14 @@ namespace engine {
 namespace {
 
 const RegisterComponent<RagdollRig> kRagdollRigType{"RagdollRig", [](auto& t) {
-  t.Field("muscles", &RagdollRig::muscles);
-  t.Field("pinWeight", &RagdollRig::pinWeight);
-  t.Field("pinStrength", &RagdollRig::pinStrength);
-  t.Field("muscleSpring", &RagdollRig::muscleSpring);
-  t.Field("muscleDamping", &RagdollRig::muscleDamping);
-  t.Field("unpinnedMuscleWeight", &RagdollRig::unpinnedMuscleWeight);
+  t.Field("muscles", &RagdollRig::muscles, "The body parts, each with its target and weights");
+  t.Field("pinWeight", &RagdollRig::pinWeight, "Pin of the whole rig, 0..1 (0 or below: limp)");
+  t.Field("pinStrength", &RagdollRig::pinStrength,
+      "Factor on every pin: the share of the gap closed per step is this x muscle x rig pinWeight");
+  t.Field("muscleSpring", &RagdollRig::muscleSpring, "Joint spring towards the target's rotation, N m per radian");
+  t.Field("muscleDamping", &RagdollRig::muscleDamping, "Joint damping, N m s per radian");
+  t.Field("unpinnedMuscleWeight", &RagdollRig::unpinnedMuscleWeight,
+      "Share of the muscle drive left when the rig is unpinned (rises to 1 at pinWeight 1)");
 }};
 
 // The rotation as axis x angle (radians), the short way round.

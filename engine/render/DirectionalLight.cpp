@@ -7,8 +7,8 @@
 namespace engine {
 
 const RegisterComponent<DirectionalLight> kDirectionalLightType{"DirectionalLight", [](auto& t) {
-  t.Field("color", &DirectionalLight::color);
-  t.Field("intensity", &DirectionalLight::intensity);
+  t.Field("color", &DirectionalLight::color, "Colour of the light");
+  t.Field("intensity", &DirectionalLight::intensity, "Brightness factor on the colour (1: as given)");
 }};
 
 Vec3 DirectionalLight::Direction() const { return Node().Forward(); }

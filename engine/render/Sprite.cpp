@@ -9,17 +9,18 @@ namespace engine {
 namespace {
 
 const RegisterRecord<SpriteRect> kSpriteRectType{"SpriteRect", [](auto& t) {
-  t.Field("x", &SpriteRect::x);
-  t.Field("y", &SpriteRect::y);
-  t.Field("width", &SpriteRect::width);
-  t.Field("height", &SpriteRect::height);
+  t.Field("x", &SpriteRect::x, "Left edge, pixels from the texture's left");
+  t.Field("y", &SpriteRect::y, "Bottom edge, pixels from the texture's bottom");
+  t.Field("width", &SpriteRect::width, "Width in pixels (0 or less, or no height: the whole texture)");
+  t.Field("height", &SpriteRect::height, "Height in pixels (0 or less, or no width: the whole texture)");
 }};
 
 const RegisterAsset<Sprite> kSpriteType{"Sprite", [](auto& t) {
-  t.Field("texture", &Sprite::texture);
-  t.Field("rect", &Sprite::rect);
-  t.Field("pivot", &Sprite::pivot);
-  t.Field("pixelsPerUnit", &Sprite::pixelsPerUnit);
+  t.Field("texture", &Sprite::texture, "The picture the sprite is cut from");
+  t.Field("rect", &Sprite::rect, "The cut-out in pixels from the texture's bottom-left; no size: the whole texture");
+  t.Field("pivot", &Sprite::pivot,
+      "Point the sprite is placed and turned by: (0, 0) its bottom-left, (1, 1) its top-right");
+  t.Field("pixelsPerUnit", &Sprite::pixelsPerUnit, "Texture pixels that make one world unit");
 }};
 
 // A sprite name without a sprite file names a picture: the sprite is all of it.

@@ -11,12 +11,13 @@ const RegisterEnum<MaskInteraction> kMaskInteractionEnum{"MaskInteraction",
                                                           {"VisibleOutsideMask", MaskInteraction::VisibleOutsideMask}}};
 
 const RegisterComponent<SpriteDrawer> kSpriteDrawerType{"SpriteDrawer", [](auto& t) {
-  t.Field("sprite", &SpriteDrawer::sprite);
-  t.Field("color", &SpriteDrawer::color);
-  t.Field("sortingOrder", &SpriteDrawer::sortingOrder);
-  t.Field("flipX", &SpriteDrawer::flipX);
-  t.Field("flipY", &SpriteDrawer::flipY);
-  t.Field("maskInteraction", &SpriteDrawer::maskInteraction);
+  t.Field("sprite", &SpriteDrawer::sprite, "The sprite shown");
+  t.Field("color", &SpriteDrawer::color, "Tint multiplied into the sprite, alpha included");
+  t.Field("sortingOrder", &SpriteDrawer::sortingOrder, "Lower orders are drawn first, under higher ones");
+  t.Field("flipX", &SpriteDrawer::flipX, "Mirror the picture left to right about the pivot");
+  t.Field("flipY", &SpriteDrawer::flipY, "Mirror the picture top to bottom about the pivot");
+  t.Field("maskInteraction", &SpriteDrawer::maskInteraction,
+      "Show everywhere, only inside the scene's sprite masks, or only outside them");
 }};
 
 std::optional<Vec2> SpriteDrawer::TextureCoordinateAt(Vec3 world) const {

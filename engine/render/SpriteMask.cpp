@@ -5,8 +5,8 @@
 namespace engine {
 
 const RegisterComponent<SpriteMask> kSpriteMaskType{"SpriteMask", [](auto& t) {
-  t.Field("sprite", &SpriteMask::sprite);
-  t.Field("alphaCutoff", &SpriteMask::alphaCutoff);
+  t.Field("sprite", &SpriteMask::sprite, "The sprite whose shape makes the mask (not drawn itself)");
+  t.Field("alphaCutoff", &SpriteMask::alphaCutoff, "Pixels with alpha above this (0..1) are inside the mask");
 }};
 
 }  // namespace engine

@@ -16,12 +16,13 @@ const RegisterEnum<JoystickAxisOptions> kJoystickAxisOptionsEnum{
      {"Vertical", JoystickAxisOptions::Vertical}}};
 
 const RegisterComponent<OnScreenJoystick> kOnScreenJoystickType{"OnScreenJoystick", [](auto& t) {
-  t.Field("handleRange", &OnScreenJoystick::handleRange);
-  t.Field("deadZone", &OnScreenJoystick::deadZone);
-  t.Field("axisOptions", &OnScreenJoystick::axisOptions);
-  t.Field("snapX", &OnScreenJoystick::snapX);
-  t.Field("snapY", &OnScreenJoystick::snapY);
-  t.Field("handle", &OnScreenJoystick::handle);
+  t.Field("handleRange", &OnScreenJoystick::handleRange,
+      "Radius the handle moves in, as a share of half the rectangle's shorter side");
+  t.Field("deadZone", &OnScreenJoystick::deadZone, "Pushes shorter than this share of the radius (0..1) read as 0");
+  t.Field("axisOptions", &OnScreenJoystick::axisOptions, "Both axes, or only the horizontal or vertical one");
+  t.Field("snapX", &OnScreenJoystick::snapX, "Report the horizontal value as -1, 0 or 1");
+  t.Field("snapY", &OnScreenJoystick::snapY, "Report the vertical value as -1, 0 or 1");
+  t.Field("handle", &OnScreenJoystick::handle, "The knob, anchored at the joystick's centre; moved to show the push");
 }};
 
 OnScreenJoystick::OnScreenJoystick(const OnScreenJoystick& other)

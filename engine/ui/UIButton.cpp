@@ -6,8 +6,8 @@
 namespace engine {
 
 const RegisterComponent<UIButton> kUIButtonType{"UIButton", [](auto& t) {
-  t.Field("onClick", &UIButton::onClick);
-  t.Field("interactable", &UIButton::interactable);
+  t.Field("onClick", &UIButton::onClick, "Called when a touch that began on the button ends on it");
+  t.Field("interactable", &UIButton::interactable, "Clicks (off: still takes touches but does not click)");
   t.Method("Click", &UIButton::Click);
 }};
 

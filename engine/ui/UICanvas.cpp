@@ -9,9 +9,12 @@
 namespace engine {
 
 const RegisterComponent<UICanvas> kUICanvasType{"UICanvas", [](auto& t) {
-  t.Field("sortOrder", &UICanvas::sortOrder);
-  t.Field("referenceResolution", &UICanvas::referenceResolution);
-  t.Field("matchHeight", &UICanvas::matchHeight);
+  t.Field("sortOrder", &UICanvas::sortOrder,
+      "Canvases draw in increasing order; a higher one is on top and takes a touch first");
+  t.Field("referenceResolution", &UICanvas::referenceResolution,
+      "Screen size the layout is made for, in pixels (0 x 0: layout in screen pixels)");
+  t.Field("matchHeight", &UICanvas::matchHeight,
+      "Scale by the width's ratio (0), the height's (1), or a blend in between");
 }};
 
 float UICanvas::ScaleFactor() const { return ReferenceScale(GetEngine(), referenceResolution, matchHeight); }

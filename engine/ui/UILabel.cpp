@@ -10,12 +10,12 @@ const RegisterEnum<UITextAlignment> kUITextAlignmentEnum{"UITextAlignment", {{"L
                                                                              {"Right", UITextAlignment::Right}}};
 
 const RegisterComponent<UILabel> kUILabelType{"UILabel", [](auto& t) {
-  t.Field("text", &UILabel::text);
-  t.Field("color", &UILabel::color);
-  t.Field("fontSize", &UILabel::fontSize);
-  t.Field("alignment", &UILabel::alignment);
-  t.Field("richText", &UILabel::richText);
-  t.Field("raycastTarget", &UILabel::raycastTarget);
+  t.Field("text", &UILabel::text, "The text, markup tags included");
+  t.Field("color", &UILabel::color, "Text colour");
+  t.Field("fontSize", &UILabel::fontSize, "Text height, pixels");
+  t.Field("alignment", &UILabel::alignment, "Left, centred or right in the rectangle");
+  t.Field("richText", &UILabel::richText, "Read markup tags in the text (off: '<' is always text)");
+  t.Field("raycastTarget", &UILabel::raycastTarget, "Takes touches (off: they pass to what is under the label)");
   t.Method("SetText", &UILabel::SetText);
 }};
 

@@ -19,11 +19,12 @@ float SafeDiv(float a, float b) { return b != 0.0f ? a / b : 0.0f; }
 }  // namespace
 
 const RegisterComponent<UIRect> kUIRectType{"UIRect", [](auto& t) {
-  t.Field("anchorMin", &UIRect::anchorMin);
-  t.Field("anchorMax", &UIRect::anchorMax);
-  t.Field("pivot", &UIRect::pivot);
-  t.Field("anchoredPosition", &UIRect::anchoredPosition);
-  t.Field("sizeDelta", &UIRect::sizeDelta);
+  t.Field("anchorMin", &UIRect::anchorMin, "Lower-left anchor as a fraction of the parent's rectangle");
+  t.Field("anchorMax", &UIRect::anchorMax, "Upper-right anchor as a fraction of the parent's rectangle");
+  t.Field("pivot", &UIRect::pivot, "Point the element is placed and scaled by, as a fraction of its rectangle");
+  t.Field("anchoredPosition", &UIRect::anchoredPosition, "Pivot's offset from the anchor point, layout pixels");
+  t.Field("sizeDelta", &UIRect::sizeDelta,
+      "Size beyond the anchors' span, layout pixels (the whole size when the anchors meet)");
 }};
 
 PixelRect UILayout::Rect() const {

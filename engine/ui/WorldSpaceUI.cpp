@@ -12,13 +12,16 @@
 namespace engine {
 
 const RegisterComponent<WorldSpaceUI> kWorldSpaceUIType{"WorldSpaceUI", [](auto& t) {
-  t.Field("target", &WorldSpaceUI::target);
-  t.Field("offset", &WorldSpaceUI::offset);
-  t.Field("camera", &WorldSpaceUI::camera);
-  t.Field("referenceDistance", &WorldSpaceUI::referenceDistance);
-  t.Field("referenceResolution", &WorldSpaceUI::referenceResolution);
-  t.Field("matchHeight", &WorldSpaceUI::matchHeight);
-  t.Field("scaleWithNode", &WorldSpaceUI::scaleWithNode);
+  t.Field("target", &WorldSpaceUI::target, "The node floated over (empty: this node)");
+  t.Field("offset", &WorldSpaceUI::offset, "Added to the target's position, world units");
+  t.Field("camera", &WorldSpaceUI::camera, "Camera projecting the point (empty: the main camera)");
+  t.Field("referenceDistance", &WorldSpaceUI::referenceDistance,
+      "Above 0: the element has its size at this depth and shrinks farther away");
+  t.Field("referenceResolution", &WorldSpaceUI::referenceResolution,
+      "Screen size its pixels are made for (0 x 0: screen pixels)");
+  t.Field("matchHeight", &WorldSpaceUI::matchHeight,
+      "Scale by the width's ratio (0), the height's (1), or a blend, as a canvas does");
+  t.Field("scaleWithNode", &WorldSpaceUI::scaleWithNode, "Its size also follows its own node's world scale (x and y)");
 }};
 
 void WorldSpaceUI::OnCreate() { sequence_ = NextUiSequence(); }

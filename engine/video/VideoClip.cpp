@@ -5,7 +5,9 @@
 
 namespace engine {
 namespace {
-const RegisterAsset<VideoClip> kVideoClipType{"VideoClip", [](auto& t) { t.Field("file", &VideoClip::file); }};
+const RegisterAsset<VideoClip> kVideoClipType{"VideoClip", [](auto& t) {
+  t.Field("file", &VideoClip::file, "Path of the video file relative to the assets folder (\"video/DemoAd.mp4\")");
+}};
 }  // namespace
 
 std::string VideoClip::FilePath() const {

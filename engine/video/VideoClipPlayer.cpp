@@ -12,9 +12,9 @@ namespace engine {
 namespace {
 
 const RegisterComponent<VideoClipPlayer> kVideoClipPlayerType{"VideoClipPlayer", [](auto& t) {
-  t.Field("clip", &VideoClipPlayer::clip);
-  t.Field("isLooping", &VideoClipPlayer::isLooping);
-  t.Field("onClipEnd", &VideoClipPlayer::onClipEnd);
+  t.Field("clip", &VideoClipPlayer::clip, "The clip played; a new one is taken at the next Play");
+  t.Field("isLooping", &VideoClipPlayer::isLooping, "Start over at the end and never end");
+  t.Field("onClipEnd", &VideoClipPlayer::onClipEnd, "Called when a clip that does not loop has played to its end");
   t.Method("Play", &VideoClipPlayer::Play);
   t.Method("Stop", &VideoClipPlayer::Stop);
 }};

@@ -7,8 +7,9 @@
 namespace engine {
 namespace {
 
-const RegisterComponent<VideoScreen> kVideoScreenType{"VideoScreen",
-                                                      [](auto& t) { t.Field("player", &VideoScreen::player); }};
+const RegisterComponent<VideoScreen> kVideoScreenType{"VideoScreen", [](auto& t) {
+  t.Field("player", &VideoScreen::player, "The video player shown; none: the one on this object");
+}};
 
 constexpr float kByte = 1.0f / 255.0f;
 

@@ -22,15 +22,32 @@ const engine::RegisterComponent<WorldShowcase> kWorldShowcaseType{"WorldShowcase
   t.Field("modeText", &WorldShowcase::modeText, "Label naming the mode: joystick or waypoints");
   t.Field("walkText", &WorldShowcase::walkText, "Label showing what the walking or following part is doing");
   t.Field("mapText", &WorldShowcase::mapText, "Label showing the level and its map");
+  t.Field("tutorials", &WorldShowcase::tutorials, "The swipe tutorial shown at the start");
+  t.Field("expressions", &WorldShowcase::expressions, "The bubble controller the lines and emojis go through");
+  t.Field("dialogues", &WorldShowcase::dialogues, "The dialogue pack Talk plays line by line");
+  t.Field("npc", &WorldShowcase::npc, "The character the walked one talks with; its lines and emojis float over it");
+  t.Field("emojis", &WorldShowcase::emojis, "The emojis the emoji button shows, in turn");
+  t.Field("talkText", &WorldShowcase::talkText, "Label showing the tutorial's state and the bubbles up");
+  t.Field("bubbleDuration", &WorldShowcase::bubbleDuration, "Seconds a bubble stays up");
+  t.Field("bubbleDisplacement", &WorldShowcase::bubbleDisplacement,
+      "Where a bubble floats, from its character's position (world units)");
   t.Method("UseJoystick", &WorldShowcase::UseJoystick);
   t.Method("UseWaypoints", &WorldShowcase::UseWaypoints);
   t.Method("ToggleMode", &WorldShowcase::ToggleMode);
   t.Method("NextLevel", &WorldShowcase::NextLevel);
   t.Method("PreviousLevel", &WorldShowcase::PreviousLevel);
+  t.Method("Talk", &WorldShowcase::Talk);
+  t.Method("NpcEmoji", &WorldShowcase::NpcEmoji);
 }};
 
 void Show(const engine::Ref<engine::UILabel>& label, const std::string& text) {
   if (label && label->text != text) label->SetText(text);
+}
+
+std::string Seconds(float value) {
+  char buffer[32];
+  std::snprintf(buffer, sizeof buffer, "%.1f s", value < 0.0f ? 0.0 : static_cast<double>(value));
+  return buffer;
 }
 
 std::string Fixed(float value) {
@@ -92,6 +109,34 @@ void WorldShowcase::ShowMap() {
   }
 }
 
+engine::SceneNode* WorldShowcase::Walker() const {
+  engine::NavAgent* agent = player ? player->playerNavMeshReference.Get() : nullptr;
+  return agent ? &agent->Node() : nullptr;
+}
+
+void WorldShowcase::Talk() {
+  if (!dialogues || !expressions) return;
+  const DialougePack& pack = *dialogues;
+  const int lines = pack.GetNumberOfDialougeScript(0);
+  if (lines == 0) return;
+  if (line_ >= lines) line_ = 0;
+  const DialougeTag tag = pack.GetDialougeTag(0, line_);
+  // A line for either speaker goes to the one who did not speak last.
+  const bool byPlayer = tag == DialougeTag::Player || (tag == DialougeTag::Random && !lastSpeakerWasPlayer_);
+  lastSpeakerWasPlayer_ = byPlayer;
+  expressions->ShowExpression(bubbleDuration, bubbleDisplacement, byPlayer ? Walker() : npc.Get(),
+                              pack.GetDialougeExpression(0, line_), pack.GetDialougeSpeech(0, line_),
+                              pack.GetDialougeSpeechColor(0, line_));
+  ++line_;
+}
+
+void WorldShowcase::NpcEmoji() {
+  if (!expressions || emojis.empty()) return;
+  engine::Sprite* sprite = emojis[static_cast<std::size_t>(npcEmoji_) % emojis.size()].Get();
+  npcEmoji_ = (npcEmoji_ + 1) % static_cast<int>(emojis.size());
+  expressions->ShowEmoji(bubbleDuration, bubbleDisplacement, npc.Get(), sprite);
+}
+
 void WorldShowcase::OnLateUpdate() {
   // The character faces where it walks.
   if (player) {
@@ -105,6 +150,7 @@ void WorldShowcase::OnLateUpdate() {
                                : "Waypoints: drag left and right; the ball follows your finger");
   Show(walkText, WalkState());
   Show(mapText, MapState());
+  Show(talkText, TalkState());
 }
 
 std::string WorldShowcase::WalkState() const {
@@ -130,6 +176,23 @@ std::string WorldShowcase::MapState() const {
   const engine::SoundClip* clip = maps->GetBackgroundMusicForCurrentLevel(level);
   return "Level " + std::to_string(level + 1) + ": " + maps->GetMapNameForCurrentLevel(level) + " (levels " +
          std::to_string(range.x) + "-" + std::to_string(range.y) + ")  music " + (clip ? clip->Name() : "none");
+}
+
+std::string WorldShowcase::TalkState() const {
+  std::string text;
+  if (tutorials) {
+    const TutorialManager& tm = *tutorials;
+    const bool done = !tm.tutorial.empty() && tm.IsTutorialCompleted(0);
+    text = std::string("Swipe tutorial: ") + (done ? "done" : tm.IsTracingUserInput() ? "now" : "soon");
+  }
+  if (!expressions) return text;
+  text += "   Bubbles:";
+  if (expressions->ActiveExpressions().empty()) text += " none";
+  for (const ActiveExpression& e : expressions->ActiveExpressions()) {
+    const engine::SceneNode* who = e.customerTransformReference.Get();
+    text += " " + (who ? who->Object().Name() : std::string("?")) + " " + Seconds(e.duration);
+  }
+  return text;
 }
 
 }  // namespace com::orvane::gameplay

@@ -8,11 +8,11 @@ namespace com::orvane::gameplay::service {
 namespace {
 
 const engine::RegisterComponent<AdsShowcase> kAdsShowcaseType{"AdsShowcase", [](auto& t) {
-  t.Field("booster", &AdsShowcase::booster);
-  t.Field("statusText", &AdsShowcase::statusText);
-  t.Field("eventsText", &AdsShowcase::eventsText);
-  t.Field("boosterText", &AdsShowcase::boosterText);
-  t.Field("videoText", &AdsShowcase::videoText);
+  t.Field("booster", &AdsShowcase::booster, "The coin booster's offer whose stored state the booster label shows");
+  t.Field("statusText", &AdsShowcase::statusText, "Label for the network and which ads are ready");
+  t.Field("eventsText", &AdsShowcase::eventsText, "Label for the last ad outcomes, oldest first");
+  t.Field("boosterText", &AdsShowcase::boosterText, "Label for the coin booster's state and time left");
+  t.Field("videoText", &AdsShowcase::videoText, "Label told when the intro video ends");
   t.Method("ShowInterstitial", &AdsShowcase::ShowInterstitial);
   t.Method("ShowRewarded", &AdsShowcase::ShowRewarded);
   t.Method("ShowBanner", &AdsShowcase::ShowBanner);

@@ -17,18 +17,20 @@ namespace com::orvane::gameplay::service {
 namespace {
 
 const engine::RegisterComponent<DeviceShowcase> kDeviceShowcaseType{"DeviceShowcase", [](auto& t) {
-  t.Field("positionAgents", &DeviceShowcase::positionAgents);
-  t.Field("scaleAgent", &DeviceShowcase::scaleAgent);
-  t.Field("versions", &DeviceShowcase::versions);
-  t.Field("markers", &DeviceShowcase::markers);
-  t.Field("viewFill", &DeviceShowcase::viewFill);
-  t.Field("deviceText", &DeviceShowcase::deviceText);
-  t.Field("layoutText", &DeviceShowcase::layoutText);
-  t.Field("touchText", &DeviceShowcase::touchText);
-  t.Field("audioText", &DeviceShowcase::audioText);
-  t.Field("eventText", &DeviceShowcase::eventText);
-  t.Field("musicClip", &DeviceShowcase::musicClip);
-  t.Field("effectClip", &DeviceShowcase::effectClip);
+  t.Field("positionAgents", &DeviceShowcase::positionAgents, "Layout agents placed again by \"Measure again\"");
+  t.Field("scaleAgent", &DeviceShowcase::scaleAgent, "Scale agent run again by \"Measure again\"");
+  t.Field("versions", &DeviceShowcase::versions,
+      "Device versions shown again by \"Measure again\"; its index goes in the layout label");
+  t.Field("markers", &DeviceShowcase::markers, "Nodes whose world position the layout label lists, by name");
+  t.Field("viewFill", &DeviceShowcase::viewFill,
+      "A node the scale agent sizes to the whole view; its scale goes in the layout label");
+  t.Field("deviceText", &DeviceShowcase::deviceText, "Label for the device profile's class and factors");
+  t.Field("layoutText", &DeviceShowcase::layoutText, "Label for the camera size and where the markers are");
+  t.Field("touchText", &DeviceShowcase::touchText, "Label for the touches the global touch controller hands out");
+  t.Field("audioText", &DeviceShowcase::audioText, "Label for the music and sound effect switches");
+  t.Field("eventText", &DeviceShowcase::eventText, "Label for the device events received");
+  t.Field("musicClip", &DeviceShowcase::musicClip, "Audio manager clip played as looping music");
+  t.Field("effectClip", &DeviceShowcase::effectClip, "Audio manager clip the effect button plays");
   t.Method("ToggleMusic", &DeviceShowcase::ToggleMusic);
   t.Method("ToggleSoundFX", &DeviceShowcase::ToggleSoundFX);
   t.Method("PlayEffect", &DeviceShowcase::PlayEffect);

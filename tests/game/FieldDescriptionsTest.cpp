@@ -1,9 +1,10 @@
-// Every editor field of the game's and the gameplay layer's types says what it does in the type
-// reference (`boxing types`, docs/scene-types.md).
+// Every editor field of every layer's types says what it does in the type reference (`boxing types`,
+// docs/scene-types.md).
 #include <cxxabi.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -18,25 +19,36 @@ std::string Demangled(const std::type_index& type) {
   return status == 0 && name ? std::string(name.get()) : std::string(type.name());
 }
 
-// The game's classes live in the global namespace, the gameplay layer's in com::orvane::gameplay.
-bool OfTheGameOrGameplay(const std::string& cxxName) {
-  const std::string gameplay = "com::orvane::gameplay::";
-  if (cxxName.rfind(gameplay, 0) == 0) return cxxName.find("::", gameplay.size()) == std::string::npos;
-  return cxxName.find("::") == std::string::npos && cxxName.find('<') == std::string::npos;
+// The layer a registered type belongs to, by its C++ name: the engine's namespace, the core's, the
+// service layer's, the gameplay layer's, or the game's (the global namespace). Empty for types a
+// test registers for itself (in an anonymous namespace).
+std::string LayerOf(const std::string& cxxName) {
+  if (cxxName.find("(anonymous namespace)") != std::string::npos) return "";
+  if (cxxName.rfind("engine::", 0) == 0) return "engine";
+  if (cxxName.rfind("com::orvane::core::", 0) == 0) return "core";
+  if (cxxName.rfind("com::orvane::gameplay::service::", 0) == 0) return "gameplay_service";
+  if (cxxName.rfind("com::orvane::gameplay::", 0) == 0) return "gameplay";
+  if (cxxName.find("::") == std::string::npos && cxxName.find('<') == std::string::npos) return "game";
+  return "";
 }
 
-TEST(FieldDescriptions, EveryFieldOfTheGamesAndGameplaysTypesHasOne) {
-  int checked = 0;
+TEST(FieldDescriptions, EveryFieldOfEveryLayersTypesHasOne) {
+  std::map<std::string, int> checked;
   for (const engine::TypeInfo* info : engine::TypeRegistry::Instance().All()) {
-    if (info->kind == engine::TypeKind::Enum || !OfTheGameOrGameplay(Demangled(info->type))) continue;
+    if (info->kind == engine::TypeKind::Enum) continue;
+    const std::string layer = LayerOf(Demangled(info->type));
+    if (layer.empty()) continue;
     for (const engine::FieldDesc& field : info->fields) {
-      ++checked;
+      ++checked[layer];
       EXPECT_FALSE(field.description.empty())
-          << info->name << "." << field.name << " has no description: register it as t.Field(\"" << field.name
-          << "\", &" << info->name << "::" << field.name << ", \"what it does, in which units\")";
+          << info->name << "." << field.name << " (" << layer << ") has no description: register it as t.Field(\""
+          << field.name << "\", &" << info->name << "::" << field.name << ", \"what it does, in which units\")";
     }
   }
-  EXPECT_GT(checked, 150) << "the game's and gameplay's types were not found by their C++ names";
+  // Each layer has many fields; a low count means its types were not found by their C++ names.
+  for (const char* layer : {"engine", "core", "gameplay_service", "gameplay", "game"}) {
+    EXPECT_GT(checked[layer], 20) << "the " << layer << " layer's types were not found by their C++ names";
+  }
 }
 
 }  // namespace

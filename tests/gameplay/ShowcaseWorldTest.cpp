@@ -3,6 +3,7 @@
 #include <string>
 
 #include "GameplayTestSupport.h"
+#include "engine/animation/Animator.h"
 #include "engine/audio/SoundSource.h"
 #include "engine/camera/Camera.h"
 #include "engine/input/Input.h"
@@ -14,9 +15,11 @@
 #include "engine/ui/UILabel.h"
 #include "engine/ui/UIRect.h"
 #include "engine/ui/UiSystem.h"
+#include "gameplay/CharacterExpressionController.h"
 #include "gameplay/LerpTouchController.h"
 #include "gameplay/LerpWaypointController.h"
 #include "gameplay/PlayerControllerOnNavMesh.h"
+#include "gameplay/TutorialManager.h"
 #include "gameplay/showcase/WorldShowcase.h"
 
 namespace com::orvane::gameplay {
@@ -54,6 +57,25 @@ struct WorldRun : test::GameplayEngine {
   }
   std::string Text(const char* label) const { return Get<engine::UILabel>(label).text; }
   Vec3 Character() const { return Object("Character").Node().Position(); }
+  // Found also while inactive.
+  bool Active(const std::string& name) const {
+    for (const auto& o : engine.Objects()) {
+      if (o->Name() == name && !o->IsTemplate()) return o->ActiveInHierarchy();
+    }
+    ADD_FAILURE() << "no object " << name;
+    return false;
+  }
+  bool Says(const char* label, const std::string& part) const { return Text(label).find(part) != std::string::npos; }
+  CharacterExpressionController& Bubbles() const { return *CharacterExpressionController::Instance; }
+  engine::SceneObject* BubbleOf(const char* character) const {
+    const int i = Bubbles().IsExpressionAlreadyCreatedForCustomer(&Object(character).Node());
+    return i < 0 ? nullptr : &Bubbles().ActiveExpressions()[static_cast<std::size_t>(i)].expressionUI->Object();
+  }
+  static std::string SpeechOf(engine::SceneObject* bubble) {
+    return bubble->Node().Find("Speech")->Object().GetComponent<engine::UILabel>()->text;
+  }
+  // The main camera measures a swipe as one of orthographic size 5: ten units per screen height.
+  float PixelsPerUnit() const { return screen.y / 10.0f; }
   // A finger held down and moved from `from` to `to` over `steps` frames, then lifted.
   void Drag(Vec2 from, Vec2 to, int steps, int holdFrames = 0) {
     touches.Drag(Next(), steps, from, to);
@@ -96,6 +118,70 @@ TEST(ShowcaseWorld, JoystickLandsUnderTheFingerAndWalksTheCharacterInBothOrienta
     EXPECT_NE(run.Text("walkText").find("idle"), std::string::npos);
   }
 }
+
+class ShowcaseWorldTalk : public testing::TestWithParam<engine::Vec2Int> {};
+
+TEST_P(ShowcaseWorldTalk, TheFirstDragEndsTheSwipeTutorialOnceAndTalkShowsSpeechAndEmojiBubbles) {
+  WorldRun run(GetParam().x, GetParam().y);
+  run.engine.RunFrames(40);
+  EXPECT_EQ(run.Text("tutorialText"), "Swipe right to walk");
+  EXPECT_TRUE(run.Active("swipeHint"));
+  EXPECT_TRUE(run.Says("talkText", "Swipe tutorial: now   Bubbles: none")) << run.Text("talkText");
+
+  // A drag short of 1.5 units leaves it waiting; the first long one walks and ends it, once.
+  const Vec2 from{run.screen.x * 0.3f, run.screen.y * 0.4f};
+  run.Drag(from, from + Vec2{1.2f * run.PixelsPerUnit(), 0.0f}, 12);
+  EXPECT_TRUE(run.Active("swipeHint"));
+  const Vec3 start = run.Character();
+  run.Drag(from, from + Vec2{2.0f * run.PixelsPerUnit(), 0.0f}, 20, 20);
+  EXPECT_GT(run.Character().x, start.x + 0.5f);  // the same drag walked the character
+  EXPECT_FALSE(run.Active("swipeHint"));
+  const TutorialManager& tutorials = run.Get<TutorialManager>("Tutorials");
+  EXPECT_FALSE(tutorials.IsTutorialRunning());
+  EXPECT_EQ(run.store.GetInt("TRACE_ID_FOR_COMPLETE_Swipe(0)", 0), 1);
+  run.Drag(from, from + Vec2{2.0f * run.PixelsPerUnit(), 0.0f}, 20);
+  EXPECT_FALSE(run.Active("swipeHint"));
+  EXPECT_FALSE(tutorials.IsTutorialRunning());
+  EXPECT_TRUE(run.Says("talkText", "Swipe tutorial: done"));
+
+  // Talk: the NPC, the walked character, the NPC again (the same bubble, switched).
+  run.Tap("talk");
+  engine::SceneObject* npc = run.BubbleOf("NPC");
+  ASSERT_NE(npc, nullptr);
+  EXPECT_EQ(run.SpeechOf(npc), "Ready for the first round?");
+  run.Tap("talk");
+  engine::SceneObject* walker = run.BubbleOf("Character");
+  ASSERT_NE(walker, nullptr);
+  EXPECT_EQ(run.SpeechOf(walker), "Already? I just got here!");
+  run.Tap("talk");
+  EXPECT_EQ(run.BubbleOf("NPC"), npc);
+  EXPECT_EQ(run.SpeechOf(npc), "Gloves up. No excuses.");
+  engine::Animator& animator = *npc->GetComponent<engine::Animator>();
+  EXPECT_TRUE(animator.GetTrigger("SWITCH") || animator.CurrentStateName() == "Switching");
+  EXPECT_EQ(run.Bubbles().ActiveExpressions().size(), 2u);
+  EXPECT_EQ(run.Get<WorldShowcase>("Showcase").LineIndex(), 3);
+
+  // The walked character's bubble goes with it.
+  const Vec2 down{run.screen.x * 0.5f, run.screen.y * 0.4f};
+  run.Drag(down, down - Vec2{1.5f * run.PixelsPerUnit(), 0.0f}, 20, 20);
+  const Vec3 over = run.Character() + run.Get<WorldShowcase>("Showcase").bubbleDisplacement;
+  EXPECT_NEAR(Vec3::Distance(walker->Node().Position(), over), 0.0f, 0.1f);
+
+  // The emoji twice on the NPC: one bubble, its countdown back to the full 4 s.
+  run.Tap("npcEmoji");
+  run.engine.RunFrames(30);
+  run.Tap("npcEmoji");
+  EXPECT_EQ(run.BubbleOf("NPC"), npc);
+  EXPECT_TRUE(run.Says("talkText", "NPC 4.0 s")) << run.Text("talkText");
+  for (int i = 0; i < 600 && !run.Says("talkText", "Bubbles: none"); ++i) run.engine.RunFrame();
+  EXPECT_TRUE(run.Says("talkText", "Bubbles: none"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, ShowcaseWorldTalk,
+                         testing::Values(engine::Vec2Int{1080, 1920}, engine::Vec2Int{1920, 1080}),
+                         [](const testing::TestParamInfo<engine::Vec2Int>& info) {
+                           return info.param.x < info.param.y ? "Portrait" : "Landscape";
+                         });
 
 TEST(ShowcaseWorld, WaypointModeFollowsTheFingerAndStepsTheDragControllers) {
   WorldRun run(1080, 1920);

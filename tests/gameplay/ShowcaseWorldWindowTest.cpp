@@ -25,7 +25,9 @@
 #include "engine/window/WindowRunner.h"
 #include "engine/window/WindowScript.h"
 #include "engine/window/WindowSession.h"
+#include "gameplay/CharacterExpressionController.h"
 #include "gameplay/PlayerControllerOnNavMesh.h"
+#include "gameplay/TutorialManager.h"
 
 namespace {
 
@@ -33,7 +35,11 @@ namespace {
 constexpr double kPatience = 90.0;
 namespace xdo = engine::test::xdo;
 
-// Walks the character right with a mouse drag, then steps the level on to the desert map.
+using com::orvane::gameplay::CharacterExpressionController;
+using com::orvane::gameplay::TutorialManager;
+
+// Walks the character right with a mouse drag that also ends the swipe tutorial, talks three lines,
+// then steps the level on to the desert map.
 void WalkAndSwitchMap(int width, int height) {
   engine::Log::SetConsoleEnabled(false);
   auto paced = std::make_unique<engine::PacedClock>(engine::PacedClock::kNominalDelta);
@@ -63,9 +69,30 @@ void WalkAndSwitchMap(int width, int height) {
     return engine.FindObject(name)->GetComponent<engine::UIRect>()->ScreenRect().Center();
   };
   auto text = [&](const char* name) { return engine.FindObject(name)->GetComponent<engine::UILabel>()->text; };
+  auto click = [&](engine::test::WindowScript& script, const char* button) -> engine::test::WindowScript& {
+    return script
+        .Do("press", [&, button](engine::WindowSession& s) {
+          xdo::MouseTo(s, centre(button));
+          xdo::MouseDown();
+        })
+        .WaitFrames(3)
+        .Do("release", [](engine::WindowSession&) { xdo::MouseUp(); });
+  };
+  // The line the character's bubble shows, "" without one.
+  auto says = [&](const char* who) -> std::string {
+    const CharacterExpressionController* c = CharacterExpressionController::Instance.Get();
+    const int i = c ? c->IsExpressionAlreadyCreatedForCustomer(&engine.FindObject(who)->Node()) : -1;
+    if (i < 0) return "";
+    const engine::SceneNode* speech = c->ActiveExpressions()[static_cast<std::size_t>(i)].expressionUI->Find("Speech");
+    return speech ? speech->Object().GetComponent<engine::UILabel>()->text : "";
+  };
 
   engine::test::WindowScript script;
-  script.WaitFrames(10)
+  script
+      .WaitUntil("the swipe tutorial waits", [&](engine::WindowSession&) {
+        const TutorialManager* tm = TutorialManager::Instance.Get();
+        return tm && tm->IsTracingUserInput();
+      }, kPatience)
       .Do("press on the arena", [&](engine::WindowSession& s) {
         xdo::MouseTo(s, down);
         xdo::MouseDown();
@@ -75,8 +102,9 @@ void WalkAndSwitchMap(int width, int height) {
         const engine::Vec3 drawn = joystickCamera.WorldToScreenPoint(joystick.Node().Position());
         return std::fabs(drawn.x - down.x) <= 2.0f && std::fabs(drawn.y - down.y) <= 2.0f;
       }, kPatience);
+  // 120 pixels: more than the tutorial's 1.5 units (a tenth of the window's height each).
   for (int i = 1; i <= 30; ++i) {
-    script.Do("drag right", [&, i](engine::WindowSession& s) { xdo::MouseTo(s, {down.x + 3.0f * i, down.y}); })
+    script.Do("drag right", [&, i](engine::WindowSession& s) { xdo::MouseTo(s, {down.x + 4.0f * i, down.y}); })
         .WaitFrames(2);
   }
   script
@@ -84,15 +112,22 @@ void WalkAndSwitchMap(int width, int height) {
                  [&](engine::WindowSession&) { return character.Node().Position().x > startX + 1.0f; }, kPatience)
       .Do("release", [](engine::WindowSession&) { xdo::MouseUp(); })
       .WaitUntil("the joystick is hidden", [&](engine::WindowSession&) { return !joystick.ActiveInHierarchy(); },
-                 kPatience);
+                 kPatience)
+      .WaitUntil("the swipe tutorial is done", [&](engine::WindowSession&) {
+        const TutorialManager& tm = *TutorialManager::Instance;
+        return tm.IsTutorialCompleted(0) && !tm.IsTutorialRunning();
+      }, kPatience);
+  click(script, "talk").WaitUntil("the NPC speaks in a bubble", [&](engine::WindowSession&) {
+    return says("NPC") == "Ready for the first round?";
+  }, kPatience);
+  click(script, "talk").WaitUntil("the character answers in a bubble", [&](engine::WindowSession&) {
+    return says("Character") == "Already? I just got here!";
+  }, kPatience);
+  click(script, "talk").WaitUntil("the NPC's bubble switches to the next line", [&](engine::WindowSession&) {
+    return says("NPC") == "Gloves up. No excuses.";
+  }, kPatience);
   for (int i = 0; i < 2; ++i) {
-    script
-        .Do("press Level +", [&](engine::WindowSession& s) {
-          xdo::MouseTo(s, centre("nextLevel"));
-          xdo::MouseDown();
-        })
-        .WaitFrames(3)
-        .Do("release", [](engine::WindowSession&) { xdo::MouseUp(); })
+    click(script, "nextLevel")
         .WaitUntil("the level went on", [&, i](engine::WindowSession&) {
           return text("mapText").rfind("Level " + std::to_string(i + 2) + ":", 0) == 0;
         }, kPatience);

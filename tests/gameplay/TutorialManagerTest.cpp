@@ -45,6 +45,22 @@ TEST(TutorialManager, SwipeNeedsOnePointFiveAcrossAndPointFourFiveUpOrDownBySign
   }
 }
 
+TEST(TutorialManager, APerspectiveCameraMeasuresSwipesAsOneOfItsOrthographicSize) {
+  // Measured at the camera's own position every swipe would be (0, 0) and never complete.
+  for (const SwipeCase& c : {SwipeCase{{1, 0}, 1.51f, 0.0f, true}, SwipeCase{{1, 0}, 1.49f, 0.0f, false},
+                             SwipeCase{{0, -1}, 0.0f, -0.46f, true}, SwipeCase{{0, -1}, 0.0f, -0.44f, false}}) {
+    SCOPED_TRACE(testing::Message() << "swipe (" << c.dx << ", " << c.dy << ")");
+    TutorialScene s;
+    s.camera->orthographic = false;
+    TutorialManager& tm = s.OneTutorial(c.direction);
+    s.engine.RunFrame();
+    tm.StartTutorial("Swipe");
+    s.engine.RunFrames(2);
+    s.Swipe(c.dx, c.dy);
+    EXPECT_EQ(s.ends, c.completes ? 1 : 0);
+  }
+}
+
 TEST(TutorialManager, AShortSwipeKeepsItWaitingAndItCompletesExactlyOnce) {
   TutorialScene s;
   TutorialManager& tm = s.OneTutorial({1, 0});

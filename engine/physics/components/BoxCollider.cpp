@@ -9,7 +9,7 @@ namespace {
 
 const RegisterComponent<BoxCollider> kBoxColliderType{"BoxCollider", [](auto& t) {
   RegisterColliderFields<BoxCollider>(t);
-  t.Field("size", &BoxCollider::size);
+  t.Field("size", &BoxCollider::size, "Full extents of the box in the node's frame, scaled by the node");
 }};
 
 }  // namespace

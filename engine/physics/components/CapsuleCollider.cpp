@@ -10,8 +10,9 @@ namespace {
 
 const RegisterComponent<CapsuleCollider> kCapsuleColliderType{"CapsuleCollider", [](auto& t) {
   RegisterColliderFields<CapsuleCollider>(t);
-  t.Field("radius", &CapsuleCollider::radius);
-  t.Field("height", &CapsuleCollider::height);
+  t.Field("radius", &CapsuleCollider::radius, "Radius, scaled by the larger of the node's x and z scales");
+  t.Field("height", &CapsuleCollider::height,
+      "Whole length along the node's y axis, caps included, scaled by its y scale");
 }};
 
 }  // namespace

@@ -121,10 +121,14 @@ class ColliderOf : public Collider {
 // whose static initialisation order is unknown).
 template <class D, class Builder>
 void RegisterColliderFields(Builder& type) {
-  type.Field("isTrigger", static_cast<bool D::*>(&Collider::isTrigger));
-  type.Field("center", static_cast<Vec3 D::*>(&Collider::center));
-  type.Field("friction", static_cast<float D::*>(&Collider::friction));
-  type.Field("bounciness", static_cast<float D::*>(&Collider::bounciness));
+  type.Field("isTrigger", static_cast<bool D::*>(&Collider::isTrigger),
+             "Report overlaps as trigger contacts and push nothing");
+  type.Field("center", static_cast<Vec3 D::*>(&Collider::center),
+             "The shape's centre in the node's local space, scaled by the node");
+  type.Field("friction", static_cast<float D::*>(&Collider::friction),
+             "Surface friction of the body (0: none)");
+  type.Field("bounciness", static_cast<float D::*>(&Collider::bounciness),
+             "Restitution, 0..1: 0 does not bounce, 1 bounces back at full speed");
 }
 
 }  // namespace engine

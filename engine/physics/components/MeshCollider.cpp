@@ -13,8 +13,9 @@ namespace {
 
 const RegisterComponent<MeshCollider> kMeshColliderType{"MeshCollider", [](auto& t) {
   RegisterColliderFields<MeshCollider>(t);
-  t.Field("vertices", &MeshCollider::vertices);
-  t.Field("triangles", &MeshCollider::triangles);
+  t.Field("vertices", &MeshCollider::vertices,
+      "The mesh's points in the node's frame (used when no mesh is set in code)");
+  t.Field("triangles", &MeshCollider::triangles, "Three vertex indices per triangle, into vertices");
 }};
 
 }  // namespace

@@ -9,11 +9,12 @@ namespace engine {
 namespace {
 
 const RegisterComponent<PhysicsBody> kPhysicsBodyType{"PhysicsBody", [](auto& t) {
-  t.Field("mass", &PhysicsBody::mass);
-  t.Field("drag", &PhysicsBody::drag);
-  t.Field("angularDrag", &PhysicsBody::angularDrag);
-  t.Field("useGravity", &PhysicsBody::useGravity);
-  t.Field("isKinematic", &PhysicsBody::isKinematic);
+  t.Field("mass", &PhysicsBody::mass, "Mass in kg");
+  t.Field("drag", &PhysicsBody::drag, "Linear damping: 0..1 of the velocity lost per second");
+  t.Field("angularDrag", &PhysicsBody::angularDrag, "Angular damping: 0..1 of the spin lost per second");
+  t.Field("useGravity", &PhysicsBody::useGravity, "Let gravity pull the body");
+  t.Field("isKinematic", &PhysicsBody::isKinematic,
+      "Follow the node and push what it meets, instead of being moved by the simulation");
 }};
 
 }  // namespace

@@ -8,13 +8,14 @@ namespace engine {
 namespace {
 
 const RegisterRecord<LayerPair> kLayerPairType{"LayerPair", [](auto& t) {
-  t.Field("a", &LayerPair::a);
-  t.Field("b", &LayerPair::b);
+  t.Field("a", &LayerPair::a, "A layer's name");
+  t.Field("b", &LayerPair::b, "The other layer's name");
 }};
 
 const RegisterComponent<PhysicsSettings> kPhysicsSettingsType{"PhysicsSettings", [](auto& t) {
-  t.Field("gravity", &PhysicsSettings::gravity);
-  t.Field("ignoredLayerPairs", &PhysicsSettings::ignoredLayerPairs);
+  t.Field("gravity", &PhysicsSettings::gravity, "Gravity of the scene, units per second squared");
+  t.Field("ignoredLayerPairs", &PhysicsSettings::ignoredLayerPairs,
+      "Layer pairs that never collide; every other pair does");
 }};
 
 }  // namespace

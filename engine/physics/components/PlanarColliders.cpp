@@ -10,12 +10,12 @@ namespace {
 
 const RegisterComponent<PlanarBoxCollider> kPlanarBoxColliderType{"PlanarBoxCollider", [](auto& t) {
   RegisterColliderFields<PlanarBoxCollider>(t);
-  t.Field("size", &PlanarBoxCollider::size);
+  t.Field("size", &PlanarBoxCollider::size, "Width and height of the rectangle in the plane z = 0, scaled by the node");
 }};
 
 const RegisterComponent<PlanarCircleCollider> kPlanarCircleColliderType{"PlanarCircleCollider", [](auto& t) {
   RegisterColliderFields<PlanarCircleCollider>(t);
-  t.Field("radius", &PlanarCircleCollider::radius);
+  t.Field("radius", &PlanarCircleCollider::radius, "Radius of the circle in the plane z = 0");
 }};
 
 }  // namespace

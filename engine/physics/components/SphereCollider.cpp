@@ -10,7 +10,7 @@ namespace {
 
 const RegisterComponent<SphereCollider> kSphereColliderType{"SphereCollider", [](auto& t) {
   RegisterColliderFields<SphereCollider>(t);
-  t.Field("radius", &SphereCollider::radius);
+  t.Field("radius", &SphereCollider::radius, "Radius, scaled by the largest axis of the node's world scale");
 }};
 
 }  // namespace

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/core/Engine.h"
+#include "engine/core/EngineSystem.h"
 #include "engine/log/Log.h"
 #include "engine/object/ReferenceMap.h"
 #include "engine/object/SingleInstance.h"
@@ -191,6 +193,38 @@ struct LastOne : ComponentOf<LastOne> {
   static inline Ref<LastOne> Instance;
   void OnCreate() override { single_instance::LastWins(Instance, *this); }
 };
+
+// A system that, in its first input pass, adds enough more to make the engine's list grow: the
+// pass goes on safely and the new systems read input in the same pass.
+struct Spawning : EngineSystem {
+  Engine& engine;
+  std::vector<std::unique_ptr<Spawning>> made;
+  int reads = 0;
+  bool spawns;
+  Spawning(Engine& e, bool s) : engine(e), spawns(s) {}
+  void ReadInput() override {
+    ++reads;
+    if (!spawns) return;
+    spawns = false;
+    for (int i = 0; i < 40; ++i) {
+      made.push_back(std::make_unique<Spawning>(engine, false));
+      engine.AddSystem(*made.back());
+    }
+  }
+};
+
+TEST(EngineSystems, ASystemAddedWhileTheSystemsRunJoinsThePassSafely) {
+  Engine engine;
+  Spawning first(engine, true);
+  engine.AddSystem(first);
+  engine.RunFrame();
+  ASSERT_EQ(first.made.size(), 40u);
+  for (const auto& s : first.made) EXPECT_EQ(s->reads, 1);
+  engine.RunFrame();
+  EXPECT_EQ(first.reads, 2);
+  for (const auto& s : first.made) engine.RemoveSystem(*s);
+  engine.RemoveSystem(first);
+}
 
 TEST(SingleInstance, EachPolicyAcrossAReplace) {
   Engine engine;
