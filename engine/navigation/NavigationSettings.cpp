@@ -11,7 +11,8 @@ namespace engine {
 namespace {
 
 const RegisterComponent<NavigationSettings> kNavigationSettingsType{"NavigationSettings", [](auto& t) {
-  t.Field("maxAgents", &NavigationSettings::maxAgents);
+  t.Field("maxAgents", &NavigationSettings::maxAgents,
+          "how many agents the scene's crowd holds (1 to 4096); agents past it stand still off the mesh");
 }};
 
 void CheckAgentCap(const SceneDescription& d, SceneErrorSink& errors) {
