@@ -4,8 +4,8 @@
 set -euo pipefail
 
 packages=(
-  build-essential cmake ninja-build pkg-config git
-  clang-14
+  build-essential cmake ninja-build pkg-config git python3
+  clang-14 libclang-rt-14-dev
   libsqlite3-dev
   nlohmann-json3-dev
   libbullet-dev

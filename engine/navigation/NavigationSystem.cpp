@@ -7,6 +7,7 @@
 #include "engine/navigation/NavAgent.h"
 #include "engine/navigation/NavGeometry.h"
 #include "engine/navigation/NavMeshSource.h"
+#include "engine/navigation/NavigationSettings.h"
 
 namespace engine {
 
@@ -64,11 +65,21 @@ bool NavigationSystem::Rebuild() {
     Log::Error("The nav mesh could not be built: " + lastError_);
     return false;
   }
-  crowd_ = std::make_unique<NavCrowd>(*mesh_);
+  crowd_ = std::make_unique<NavCrowd>(*mesh_, CrowdSettings());
   for (auto& ref : agents_) {
     if (NavAgent* a = ref.Get()) a->Join();
   }
   return true;
+}
+
+NavCrowdSettings NavigationSystem::CrowdSettings() const {
+  NavCrowdSettings crowd;
+  std::vector<NavigationSettings*> settings;
+  engine_.FindComponents(settings);
+  if (!settings.empty()) {
+    crowd.maxAgents = std::clamp(settings.front()->maxAgents, 1, NavigationSettings::kMostAgents);
+  }
+  return crowd;
 }
 
 void NavigationSystem::AddAgent(NavAgent& agent) {

@@ -1,5 +1,6 @@
 #pragma once
-// Builds the nav mesh from the scene's NavMeshSources when a scene loads and walks the NavAgents:
+// Builds the nav mesh from the scene's NavMeshSources when a scene loads (its crowd sized by the
+// scene's NavigationSettings) and walks the NavAgents:
 // after routines each frame, the crowd advances by the game delta and agents' nodes follow it.
 // Meshes are kept by their geometry and settings: loading a level again reuses its mesh.
 
@@ -42,6 +43,9 @@ class NavigationSystem final : public EngineSystem {
   void RemoveAgent(NavAgent& agent);
 
  private:
+  // The crowd of the scene's NavigationSettings (the first one found), else the default crowd.
+  NavCrowdSettings CrowdSettings() const;
+
   Engine& engine_;
   NavMeshBuildSettings settings_;
   NavMeshCache cache_;
