@@ -3,6 +3,7 @@
 #   tools/fuzz.sh NAME [SECONDS]     one target, 600 s unless told (NAME: scene, saved_text, ...)
 #   tools/fuzz.sh --all [SECONDS]    every target in turn, 30 s each unless told (what CI runs)
 #   tools/fuzz.sh --list             the targets' names
+# FUZZ_SEED=N fixes the random seed (CI uses 1, so a fault it finds is found again the same way).
 # Seeds: fuzz/corpus/NAME (the scene target also reads the shipped scenes and assets and the tests'
 # fixtures). What a run learns is kept in build/clang/fuzz/work/NAME, not committed. Any crash, leak,
 # hang (10 s on one input), running out of memory or sanitizer report fails the run and leaves the
@@ -32,12 +33,15 @@ run_one() {
   while read -r dir; do seeds+=("$dir"); done < <(seed_dirs "$name")
   echo "fuzz $name: ${seconds}s"
   local status=0
+  # FUZZ_SEED fixes libFuzzer's random seed, so that what a run tries can be tried again.
+  local seed=()
+  if [ -n "${FUZZ_SEED:-}" ]; then seed=(-seed="$FUZZ_SEED"); fi
   # The targets write their input to a file; in memory when the machine has a memory folder.
   local scratch="${TMPDIR:-/tmp}"
   if [ -d /dev/shm ] && [ -w /dev/shm ]; then scratch=/dev/shm; fi
   TMPDIR="$scratch" ASAN_OPTIONS="detect_leaks=1:allocator_may_return_null=1:${ASAN_OPTIONS:-}" \
     UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1:${UBSAN_OPTIONS:-}" \
-    "$binary" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -max_len=65536 \
+    "$binary" "${seed[@]}" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -max_len=65536 \
     -print_final_stats=1 -artifact_prefix="$found/" "$work" "${seeds[@]}" >"$log" 2>&1 || status=$?
   local runs
   runs=$(grep -o 'stat::number_of_executed_units: *[0-9]*' "$log" | grep -o '[0-9]*$' || true)
