@@ -13,6 +13,7 @@
 #include "engine/ui/UIRect.h"
 #include "engine/ui/UiSystem.h"
 #include "game/Gameplay.h"
+#include "game/InputSystemForPlayer.h"
 #include "game/NPCMoveTowards.h"
 #include "game/PlayerController.h"
 #include "game/TouchToShoot.h"
@@ -130,6 +131,13 @@ bool Autopilot::Fight(engine::PointerTouchSource& pointer) {
     // Behind the view: turn towards the side it stands on.
     const engine::Vec3 local = camera->Node().InverseTransformPoint(AimPointOf(*best));
     error = {local.x < 0.0f ? -1000.0f : 1000.0f, 0.0f};
+    // Held at one end of the look's yaw range, that way can never come round: go the other way.
+    if (const InputSystemForPlayer* look = InputSystemForPlayer::Instance.Get()) {
+      const float towardsMin = look->dir > 0.0f ? 1000.0f : -1000.0f;  // a drag this way lowers the yaw
+      constexpr float kAtEnd = 0.5f;
+      if (error.x == -towardsMin && look->rotY >= look->horizontalLookingArea.Max() - kAtEnd) error.x = towardsMin;
+      else if (error.x == towardsMin && look->rotY <= look->horizontalLookingArea.Min() + kAtEnd) error.x = -towardsMin;
+    }
   }
 
   const engine::Vec2Int screen = engine::Input::ScreenSizeOf(engine_);

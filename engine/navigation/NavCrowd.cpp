@@ -18,6 +18,8 @@ namespace {
 
 // Closer than this to its destination (across the ground), an agent is placed on it.
 constexpr float kArrivalSnap = 0.02f;
+// Agents this much farther apart than their radii do not touch.
+constexpr float kContactMargin = 0.05f;
 // Braking needs some acceleration; a zero setting would never stop the agent.
 constexpr float kMinAcceleration = 0.01f;
 
@@ -369,6 +371,12 @@ void NavCrowd::SteerApproach(Agent& agent, float dt) {
     RequestRoute(agent);
     return;
   }
+  if (GivesWayAtGoal(agent)) {
+    // Two runs at one goal push each other off it for ever: the one behind waits its turn.
+    const float halt[3] = {0.0f, 0.0f, 0.0f};
+    crowd_->requestMoveVelocity(agent.crowdIndex, halt);
+    return;
+  }
   const float stopShort = agent.goalIsDestination ? agent.params.stoppingDistance : 0.0f;
   const float remaining = std::max(toGoal - stopShort, 0.0f);
   const float acceleration = std::max(agent.params.acceleration, kMinAcceleration);
@@ -380,6 +388,22 @@ void NavCrowd::SteerApproach(Agent& agent, float dt) {
     velocity[2] = (agent.goal.z - here.z) / toGoal * speed;
   }
   crowd_->requestMoveVelocity(agent.crowdIndex, velocity);
+}
+
+bool NavCrowd::GivesWayAtGoal(const Agent& agent) const {
+  const Vec3 here = FromDetour(CrowdAgent(agent)->npos);
+  const float toGoal = DistanceXZ(here, agent.goal);
+  for (const Agent& other : agents_) {
+    if (&other == &agent || !other.used || other.motion != Motion::Approaching) continue;
+    if (DistanceXZ(other.goal, agent.goal) > kArrivalSnap) continue;
+    const Vec3 there = FromDetour(CrowdAgent(other)->npos);
+    const float contact = agent.params.radius + other.params.radius + kContactMargin;
+    if (DistanceXZ(here, there) > contact) continue;
+    // Nearer the goal goes first; at an equal distance the earlier slot does, so that one always moves.
+    const float otherToGoal = DistanceXZ(there, other.goal);
+    if (otherToGoal < toGoal || (otherToGoal == toGoal && &other < &agent)) return true;
+  }
+  return false;
 }
 
 void NavCrowd::AfterStep(Agent& agent, float dt) {

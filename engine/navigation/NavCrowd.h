@@ -137,6 +137,8 @@ class NavCrowd {
   // Ends the walk if the agent, moving from `from` to `to`, came to its destination.
   bool TryArrive(Agent& agent, Vec3 from, Vec3 to);
   void SteerApproach(Agent& agent, float dt);
+  // Another agent on its final run to the same goal, touching this one and ahead of it.
+  bool GivesWayAtGoal(const Agent& agent) const;
   void AfterStep(Agent& agent, float dt);
 
   const NavMesh& mesh_;
