@@ -190,6 +190,32 @@ TEST_F(NavCrowdTest, AgentsWalkingTowardsEachOtherPassWithoutOverlapping) {
   ExpectAt(crowd_->Position(b), a0);
 }
 
+TEST_F(NavCrowdTest, AgentsRunningAtOneSpotLetOneOfThemReachIt) {
+  // Mirror images of each other, and one started a little nearer: neither may hold the other off.
+  struct Case {
+    const char* name;
+    Vec3 a0, b0;
+  };
+  const Case cases[] = {
+      {"equal distances", {-3, 0, 0}, {3, 0, 0}},
+      {"one nearer", {-2.5f, 0, 0.5f}, {3, 0, -0.5f}},
+  };
+  const Vec3 spot{0, 0, 0};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Use(navtest::Floor());
+    const NavAgentId a = Add(c.a0);
+    const NavAgentId b = Add(c.b0);
+    ASSERT_TRUE(crowd_->SetDestination(a, spot));
+    ASSERT_TRUE(crowd_->SetDestination(b, spot));
+    const int steps = StepUntil(
+        *crowd_, [&] { return crowd_->HasArrived(a) || crowd_->HasArrived(b); }, Budget(3.0f, 3.5f) + 60);
+    ASSERT_GT(steps, 0) << "a at " << DistanceXZ(crowd_->Position(a), spot) << ", b at "
+                        << DistanceXZ(crowd_->Position(b), spot);
+    ExpectAt(crowd_->Position(crowd_->HasArrived(a) ? a : b), spot);
+  }
+}
+
 TEST_F(NavCrowdTest, DisabledAgentIsNoLongerAnObstacle) {
   Use(navtest::Floor());
   const Vec3 spot{3, 0, 0};
