@@ -9,21 +9,7 @@
 namespace engine {
 namespace {
 
-constexpr int kFloatsPerVertex = 9;  // position, uv, colour
-
-const char* kVertex = R"(#version 330 core
-layout(location = 0) in vec3 aPosition;
-layout(location = 1) in vec2 aUv;
-layout(location = 2) in vec4 aColor;
-uniform mat4 uViewProj;
-out vec2 vUv;
-out vec4 vColor;
-void main() {
-  gl_Position = uViewProj * vec4(aPosition, 1.0);
-  vUv = aUv;
-  vColor = aColor;
-}
-)";
+constexpr int kFloatsPerVertex = ColouredVertexStream::kFloatsPerVertex;
 
 const char* kFragment = R"(#version 330 core
 in vec2 vUv;
@@ -42,26 +28,10 @@ void main() {
 
 }  // namespace
 
-BillboardRenderer::~BillboardRenderer() {
-  if (vbo_) glDeleteBuffers(1, &vbo_);
-  if (vao_) glDeleteVertexArrays(1, &vao_);
-}
-
 bool BillboardRenderer::Init(std::string& error) {
-  if (!program_.Build(kVertex, kFragment, error)) return false;
+  if (!program_.Build(ColouredVertexStream::kVertexShader, kFragment, error)) return false;
   uViewProj_ = program_.Uniform("uViewProj");
-  glGenVertexArrays(1, &vao_);
-  glGenBuffers(1, &vbo_);
-  glBindVertexArray(vao_);
-  glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-  constexpr GLsizei stride = kFloatsPerVertex * sizeof(float);
-  glEnableVertexAttribArray(0);
-  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(0));
-  glEnableVertexAttribArray(1);
-  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(3 * sizeof(float)));
-  glEnableVertexAttribArray(2);
-  glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(5 * sizeof(float)));
-  glBindVertexArray(0);
+  stream_.Create();
   return true;
 }
 
@@ -125,8 +95,7 @@ int BillboardRenderer::Draw(Engine& engine, const Camera& camera, const Mat4& vi
   glDepthMask(GL_FALSE);
   program_.Use();
   glUniformMatrix4fv(uViewProj_, 1, GL_FALSE, viewProj.m.data());
-  glBindVertexArray(vao_);
-  glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+  stream_.Bind();
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(float)), vertices_.data(),
                GL_STREAM_DRAW);
   glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices_.size() / kFloatsPerVertex));

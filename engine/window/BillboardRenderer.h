@@ -9,6 +9,7 @@
 
 #include "engine/math/Color.h"
 #include "engine/math/Vec3.h"
+#include "engine/window/ColouredVertexStream.h"
 #include "engine/window/GlProgram.h"
 
 namespace engine {
@@ -22,7 +23,6 @@ struct Mat4;
 class BillboardRenderer {
  public:
   BillboardRenderer() = default;
-  ~BillboardRenderer();
   BillboardRenderer(const BillboardRenderer&) = delete;
   BillboardRenderer& operator=(const BillboardRenderer&) = delete;
 
@@ -38,8 +38,7 @@ class BillboardRenderer {
 
   GlProgram program_;
   GLint uViewProj_ = -1;
-  GLuint vao_ = 0;
-  GLuint vbo_ = 0;
+  ColouredVertexStream stream_;
   std::vector<float> vertices_;
   std::vector<ParticleEffect*> effects_;
   std::vector<Trail*> trails_;

@@ -14,22 +14,8 @@
 namespace engine {
 namespace {
 
-constexpr int kFloatsPerVertex = 9;  // position, uv, colour
+constexpr int kFloatsPerVertex = ColouredVertexStream::kFloatsPerVertex;
 constexpr int kVerticesPerQuad = 6;
-
-const char* kVertex = R"(#version 330 core
-layout(location = 0) in vec3 aPosition;
-layout(location = 1) in vec2 aUv;
-layout(location = 2) in vec4 aColor;
-uniform mat4 uViewProj;
-out vec2 vUv;
-out vec4 vColor;
-void main() {
-  gl_Position = uViewProj * vec4(aPosition, 1.0);
-  vUv = aUv;
-  vColor = aColor;
-}
-)";
 
 // Fragments at or below the cutoff are dropped: fully clear ones for sprites, the area outside
 // for masks.
@@ -50,28 +36,12 @@ constexpr float kClearAlpha = 1.0f / 512.0f;
 
 }  // namespace
 
-SpriteRenderer::~SpriteRenderer() {
-  if (vbo_) glDeleteBuffers(1, &vbo_);
-  if (vao_) glDeleteVertexArrays(1, &vao_);
-}
-
 bool SpriteRenderer::Init(std::string& error) {
-  if (!program_.Build(kVertex, kFragment, error)) return false;
+  if (!program_.Build(ColouredVertexStream::kVertexShader, kFragment, error)) return false;
   uViewProj_ = program_.Uniform("uViewProj");
   uTexture_ = program_.Uniform("uTexture");
   uAlphaCutoff_ = program_.Uniform("uAlphaCutoff");
-  glGenVertexArrays(1, &vao_);
-  glGenBuffers(1, &vbo_);
-  glBindVertexArray(vao_);
-  glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-  constexpr GLsizei stride = kFloatsPerVertex * sizeof(float);
-  glEnableVertexAttribArray(0);
-  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(0));
-  glEnableVertexAttribArray(1);
-  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(3 * sizeof(float)));
-  glEnableVertexAttribArray(2);
-  glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(5 * sizeof(float)));
-  glBindVertexArray(0);
+  stream_.Create();
   return true;
 }
 
@@ -175,8 +145,7 @@ int SpriteRenderer::Draw(Engine& engine, const Camera& camera, const Mat4& viewP
   glUniformMatrix4fv(uViewProj_, 1, GL_FALSE, viewProj.m.data());
   glUniform1i(uTexture_, 0);
   glActiveTexture(GL_TEXTURE0);
-  glBindVertexArray(vao_);
-  glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+  stream_.Bind();
   glDepthMask(GL_FALSE);
 
   masks_.clear();

@@ -13,6 +13,7 @@
 
 #include "engine/math/Color.h"
 #include "engine/math/Vec3.h"
+#include "engine/window/ColouredVertexStream.h"
 #include "engine/window/GlProgram.h"
 
 namespace engine {
@@ -29,7 +30,6 @@ struct Mat4;
 class SpriteRenderer {
  public:
   SpriteRenderer() = default;
-  ~SpriteRenderer();
   SpriteRenderer(const SpriteRenderer&) = delete;
   SpriteRenderer& operator=(const SpriteRenderer&) = delete;
 
@@ -52,8 +52,7 @@ class SpriteRenderer {
 
   GlProgram program_;
   GLint uViewProj_ = -1, uTexture_ = -1, uAlphaCutoff_ = -1;
-  GLuint vao_ = 0;
-  GLuint vbo_ = 0;
+  ColouredVertexStream stream_;
   std::vector<float> vertices_;
   std::vector<SpriteDrawer*> drawers_;
   std::vector<SpriteMask*> masks_;
