@@ -1,25 +1,15 @@
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <string>
+
+#include "app/RunBoxing.h"
 
 #include "engine/analytics/Analytics.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-// Runs the game binary and returns what it printed; `status` gets its exit status.
-std::string RunBoxing(const std::string& args, int& status) {
-  const std::string command = std::string(BOXING_APP_PATH) + " " + args + " 2>/dev/null";
-  FILE* pipe = popen(command.c_str(), "r");
-  std::string out;
-  char buffer[4096];
-  while (pipe && fgets(buffer, sizeof buffer, pipe)) out += buffer;
-  status = pipe ? pclose(pipe) : -1;
-  return out;
-}
 
 fs::path FreshFolder(const char* name) {
   const fs::path dir = fs::path(BOXING_TEST_BINARY_DIR) / name;
@@ -29,9 +19,9 @@ fs::path FreshFolder(const char* name) {
 
 TEST(AutoplayRun, ThreeLevelsFromAFreshDataFolderAlternateTheScenesAndCountForAnalytics) {
   const fs::path data = FreshFolder("autoplay_three");
-  int status = 0;
-  const std::string out = RunBoxing("--autoplay --levels 3 --data-dir " + data.string(), status);
-  EXPECT_EQ(status, 0) << out;
+  const app::test::BoxingRun run = app::test::RunBoxing("--autoplay --levels 3 --data-dir " + data.string());
+  const std::string& out = run.out;
+  EXPECT_EQ(run.status, 0) << out << run.err;
   const char* lines[] = {
       "scene loaded: Level1",        "level started: level 1",   "level completed: level 1",
       "scene loaded: Level2",        "level started: level 2",   "death: 5 of 5",
@@ -55,21 +45,19 @@ TEST(AutoplayRun, ThreeLevelsFromAFreshDataFolderAlternateTheScenesAndCountForAn
 TEST(AutoplayRun, AReplayRepeatsTheRecordedRunExactly) {
   const fs::path data = FreshFolder("autoplay_record");
   const fs::path recording = data.string() + ".rec";
-  int status = 0;
-  const std::string recorded =
-      RunBoxing("--autoplay --levels 2 --seed 7 --data-dir " + data.string() + " --record " + recording.string(), status);
-  ASSERT_EQ(status, 0) << recorded;
+  const app::test::BoxingRun recorded =
+      app::test::RunBoxing("--autoplay --levels 2 --seed 7 --data-dir " + data.string() + " --record " + recording.string());
+  ASSERT_EQ(recorded.status, 0) << recorded.out << recorded.err;
   const fs::path other = FreshFolder("autoplay_replay");
-  const std::string replayed = RunBoxing("--levels 2 --data-dir " + other.string() + " --replay " + recording.string(), status);
-  EXPECT_EQ(status, 0) << replayed;
-  EXPECT_EQ(replayed, recorded);
+  const app::test::BoxingRun replayed =
+      app::test::RunBoxing("--levels 2 --data-dir " + other.string() + " --replay " + recording.string());
+  EXPECT_EQ(replayed.status, 0) << replayed.out << replayed.err;
+  EXPECT_EQ(replayed.out, recorded.out);
 }
 
 TEST(AutoplayRun, ALevelThatDoesNotCompleteInTimeFailsWithAMessage) {
-  int status = 0;
   const fs::path data = FreshFolder("autoplay_timeout");
-  RunBoxing("--autoplay --levels 1 --level-timeout 2 --data-dir " + data.string(), status);
-  EXPECT_NE(status, 0);
+  EXPECT_NE(app::test::RunBoxing("--autoplay --levels 1 --level-timeout 2 --data-dir " + data.string()).status, 0);
 }
 
 }  // namespace
