@@ -52,7 +52,10 @@ void MeshDeformer::TakeMeshCopy() {
   deformingMesh = renderer->SharedMesh()->Clone();
   renderer->SetSharedMesh(deformingMesh);
   originalVertices = deformingMesh->Vertices();
-  displacedVertices = originalVertices;
+  // One spare element: the face code reads each position 16 bytes wide.
+  displacedVertices.reserve(originalVertices.size() + 1);
+  displacedVertices.assign(originalVertices.begin(), originalVertices.end());
+  displacedVertices.emplace_back();
   deformDirection.assign(originalVertices.size(), engine::Vec3{});
   deformAmplitude.assign(originalVertices.size(), 0.0f);
   patchNormals.Build(deformingMesh->Triangles(), originalVertices, deformingMesh->Normals());
@@ -72,6 +75,7 @@ void MeshDeformer::AddDeformingForce(engine::Vec3 point, engine::Vec3 normal, fl
   ++deformerCount;
 
   nextPatch.vertices.clear();
+  nextPatch.direction = -normal;
   float peak = 0.0f;
   const int n = static_cast<int>(originalVertices.size());
   for (int i = 0; i < n; ++i) {
@@ -120,16 +124,16 @@ void MeshDeformer::Animate() {
     RestPositions(livePatch);
   } else {
     // Locals, not the scratch fields: a field written in the loop would be stored every vertex.
+    // Every moved vertex has the patch's direction: one value, not a load per vertex.
     const float decay = multiplierV, wave = sine;
+    const float dx = livePatch.direction.x, dy = livePatch.direction.y, dz = livePatch.direction.z;
     const float* amplitudes = deformAmplitude.data();
     const engine::Vec3* rest = originalVertices.data();
-    const engine::Vec3* directions = deformDirection.data();
     engine::Vec3* out = displacedVertices.data();
     for (const int i : livePatch.vertices) {
       const float swing = decay * amplitudes[i] * wave;
       const engine::Vec3& o = rest[i];
-      const engine::Vec3& d = directions[i];
-      out[i] = {o.x + d.x * swing, o.y + d.y * swing, o.z + d.z * swing};
+      out[i] = {o.x + dx * swing, o.y + dy * swing, o.z + dz * swing};
     }
   }
   // Every position is final before any face is taken: the two patches may share triangles.
@@ -167,12 +171,12 @@ void MeshDeformer::WriteMesh(const MeshPatch& patch) {
   // The first write gives the copy every normal as the patches keep them; after that only what a
   // patch moved differs from what the mesh holds.
   if (!meshWritten) {
-    deformingMesh->SetVertices(displacedVertices);
+    deformingMesh->SetVertices(DisplacedVertices());
     deformingMesh->SetNormals(patchNormals.Normals());
     meshWritten = true;
     return;
   }
-  deformingMesh->SetVertices(patch.vertices, displacedVertices);
+  deformingMesh->SetVertices(patch.vertices, DisplacedVertices());
   deformingMesh->SetNormals(patch.normals, patchNormals.Normals());
 }
 

@@ -43,7 +43,9 @@ class MeshDeformer final : public engine::ComponentOf<MeshDeformer> {
   // The private mesh copy (null before the first frame or without a renderer) and the arrays.
   engine::Mesh* DeformingMesh() const { return deformingMesh.get(); }
   std::span<const engine::Vec3> OriginalVertices() const { return originalVertices; }
-  std::span<const engine::Vec3> DisplacedVertices() const { return displacedVertices; }
+  std::span<const engine::Vec3> DisplacedVertices() const {
+    return std::span<const engine::Vec3>(displacedVertices).first(originalVertices.size());
+  }
   std::span<const engine::Vec3> DeformDirections() const { return deformDirection; }
   std::span<const float> DeformAmplitudes() const { return deformAmplitude; }
   // Whether a ripple still moves vertices (false once it has died down or been reset).

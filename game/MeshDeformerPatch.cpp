@@ -2,13 +2,21 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 using engine::Vec3;
+
+static_assert(sizeof(Vec3) == 3 * sizeof(float), "positions are read as packed floats");
 
 void MeshPatch::Clear() {
   vertices.clear();
   triangles.clear();
   normals.clear();
+  gather.clear();
 }
 
 void MeshPatchNormals::Build(std::span<const int> triangles, std::span<const Vec3> restPositions,
@@ -33,8 +41,13 @@ void MeshPatchNormals::Build(std::span<const int> triangles, std::span<const Vec
   for (int t = 0; t < triangleCount; ++t)
     for (int k = 0; k < 3; ++k) vertexTriangles_[fill[corners_[3 * t + k]]++] = t;
 
-  faces_.resize(static_cast<std::size_t>(triangleCount));
-  for (int t = 0; t < triangleCount; ++t) faces_[t] = Face(t, restPositions);
+  faces_.assign(static_cast<std::size_t>(triangleCount) + 1, Lanes{});
+  for (int t = 0; t < triangleCount; ++t) Face(t, restPositions.data());
+  maxTriangles_ = 0;
+  for (int v = 0; v < n; ++v)
+    maxTriangles_ = std::max(maxTriangles_, vertexTriangleStart_[v + 1] - vertexTriangleStart_[v]);
+  countOfTriangleCount_.assign(static_cast<std::size_t>(maxTriangles_) + 1, 0);
+  sortedNormals_.reserve(static_cast<std::size_t>(n));
   normals_.resize(static_cast<std::size_t>(n));
   if (loadedNormals.size() == restPositions.size()) {
     std::copy(loadedNormals.begin(), loadedNormals.end(), normals_.begin());
@@ -51,6 +64,10 @@ void MeshPatchNormals::Reserve(MeshPatch& patch) const {
   patch.vertices.reserve(normals_.size());
   patch.triangles.reserve(faces_.size());
   patch.normals.reserve(normals_.size());
+  // Every triangle corner once, a length a four, and the padding of fours listed by count: at
+  // most 3 x the largest count over all fours, and as much again for the repeats of the last.
+  patch.gather.reserve(vertexTriangles_.size() + normals_.size() / 4 + 1 +
+                       6 * static_cast<std::size_t>(maxTriangles_) + 4);
 }
 
 uint32_t MeshPatchNormals::NextMark() {
@@ -82,12 +99,44 @@ void MeshPatchNormals::Complete(MeshPatch& patch) {
       for (int k = 0; k < 3; ++k) addNormal(corners_[3 * t + k]);
     }
   }
+  ListNormalsForGather(patch);
 }
 
-// Component by component, in the order of Vec3::Cross and Vec3::Magnitude, so the results match
-// the whole-mesh recompute bit for bit; whole-Vec3 copies here made the compiler go through the
-// stack and stall.
-Vec3 MeshPatchNormals::Face(int t, std::span<const Vec3> p) const {
+void MeshPatchNormals::ListNormalsForGather(MeshPatch& patch) {
+  auto count = [&](int v) { return vertexTriangleStart_[v + 1] - vertexTriangleStart_[v]; };
+  // A counting sort, stable, by how many triangles each normal vertex has.
+  std::fill(countOfTriangleCount_.begin(), countOfTriangleCount_.end(), 0);
+  for (const int v : patch.normals) ++countOfTriangleCount_[count(v)];
+  int at = 0;
+  for (int& c : countOfTriangleCount_) {
+    const int here = c;
+    c = at;
+    at += here;
+  }
+  sortedNormals_.resize(patch.normals.size());
+  for (const int v : patch.normals) sortedNormals_[countOfTriangleCount_[count(v)]++] = v;
+  patch.normals.swap(sortedNormals_);
+
+  patch.gather.clear();
+  const int zeros = static_cast<int>(faces_.size()) - 1;
+  const int listed = static_cast<int>(patch.normals.size());
+  for (int g = 0; g < listed; g += 4) {
+    int v[4];
+    int rows = 0;
+    for (int k = 0; k < 4; ++k) {
+      v[k] = patch.normals[static_cast<std::size_t>(std::min(g + k, listed - 1))];
+      rows = std::max(rows, count(v[k]));
+    }
+    patch.gather.push_back(rows);
+    for (int row = 0; row < rows; ++row)
+      for (int k = 0; k < 4; ++k)
+        patch.gather.push_back(row < count(v[k]) ? vertexTriangles_[vertexTriangleStart_[v[k]] + row] : zeros);
+  }
+}
+
+// Component by component, in the order of Vec3::Cross, so the results match the whole-mesh
+// recompute bit for bit.
+void MeshPatchNormals::Face(int t, const Vec3* p) {
   const int* c = &corners_[3 * static_cast<std::size_t>(t)];
   const Vec3& a = p[c[0]];
   const Vec3& b = p[c[1]];
@@ -95,31 +144,101 @@ Vec3 MeshPatchNormals::Face(int t, std::span<const Vec3> p) const {
   const float ux = b.x - a.x, uy = b.y - a.y, uz = b.z - a.z;
   const float vx = d.x - a.x, vy = d.y - a.y, vz = d.z - a.z;
   // The cross product's length is twice the area: summing it weights by area.
-  return {uy * vz - uz * vy, uz * vx - ux * vz, ux * vy - uy * vx};
+  faces_[t] = {{uy * vz - uz * vy, uz * vx - ux * vz, ux * vy - uy * vx, 0.0f}};
 }
 
+// The sum in triangle order from 0, then Vec3::Magnitude's order: (x*x + y*y) + z*z.
 Vec3 MeshPatchNormals::VertexNormal(int v) const {
   const int* t = vertexTriangles_.data() + vertexTriangleStart_[v];
   const int* end = vertexTriangles_.data() + vertexTriangleStart_[v + 1];
-  const Vec3* faces = faces_.data();
+  const Lanes* faces = faces_.data();
   float x = 0.0f, y = 0.0f, z = 0.0f;
   for (; t != end; ++t) {
-    const Vec3& f = faces[*t];
-    x += f.x;
-    y += f.y;
-    z += f.z;
+    const float* f = faces[*t].v;
+    x += f[0];
+    y += f[1];
+    z += f[2];
   }
   const float len = std::sqrt(x * x + y * y + z * z);
   return len > 1e-12f ? Vec3{x / len, y / len, z / len} : Vec3::Up();
 }
 
+#if defined(__SSE2__)
+
+namespace {
+
+// (x, y, z, w) -> (y, z, x, w)
+inline __m128 YZX(__m128 v) { return _mm_shuffle_ps(v, v, _MM_SHUFFLE(3, 0, 2, 1)); }
+
+}  // namespace
+
 void MeshPatchNormals::UpdateFaces(const MeshPatch& patch, std::span<const Vec3> positions) {
-  for (const int t : patch.triangles) faces_[t] = Face(t, positions);
+  const float* p = &positions.data()->x;
+  const int* corners = corners_.data();
+  Lanes* faces = faces_.data();
+  // The fourth lane reads the next vertex's x: masked off, so the stored face ends in 0.
+  const __m128 xyz = _mm_castsi128_ps(_mm_set_epi32(0, -1, -1, -1));
+  for (const int t : patch.triangles) {
+    const int* c = corners + 3 * static_cast<std::ptrdiff_t>(t);
+    const __m128 a = _mm_loadu_ps(p + 3 * static_cast<std::ptrdiff_t>(c[0]));
+    const __m128 b = _mm_loadu_ps(p + 3 * static_cast<std::ptrdiff_t>(c[1]));
+    const __m128 d = _mm_loadu_ps(p + 3 * static_cast<std::ptrdiff_t>(c[2]));
+    const __m128 u = _mm_sub_ps(b, a);
+    const __m128 v = _mm_sub_ps(d, a);
+    // u * v.yzx - u.yzx * v is (cross.z, cross.x, cross.y), each lane the same products and
+    // difference as Vec3::Cross.
+    const __m128 w = _mm_sub_ps(_mm_mul_ps(u, YZX(v)), _mm_mul_ps(YZX(u), v));
+    _mm_store_ps(faces[t].v, _mm_and_ps(YZX(w), xyz));
+  }
+}
+
+void MeshPatchNormals::UpdateNormals(const MeshPatch& patch) {
+  const int listed = static_cast<int>(patch.normals.size());
+  const int* g = patch.gather.data();
+  const Lanes* faces = faces_.data();
+  Vec3* out = normals_.data();
+  const __m128 tiny = _mm_set1_ps(1e-12f);
+  const __m128 up = _mm_set1_ps(1.0f);
+  for (int first = 0; first < listed; first += 4) {
+    // Four sums side by side, each in its own triangles' order.
+    const int rows = *g++;
+    __m128 s0 = _mm_setzero_ps(), s1 = s0, s2 = s0, s3 = s0;
+    for (int row = 0; row < rows; ++row, g += 4) {
+      s0 = _mm_add_ps(s0, _mm_load_ps(faces[g[0]].v));
+      s1 = _mm_add_ps(s1, _mm_load_ps(faces[g[1]].v));
+      s2 = _mm_add_ps(s2, _mm_load_ps(faces[g[2]].v));
+      s3 = _mm_add_ps(s3, _mm_load_ps(faces[g[3]].v));
+    }
+    _MM_TRANSPOSE4_PS(s0, s1, s2, s3);  // now the x, y, z (and zeros) of the four
+    const __m128 len =
+        _mm_sqrt_ps(_mm_add_ps(_mm_add_ps(_mm_mul_ps(s0, s0), _mm_mul_ps(s1, s1)), _mm_mul_ps(s2, s2)));
+    // Where the length is too small the quotients are dropped for (0, 1, 0).
+    const __m128 keep = _mm_cmpgt_ps(len, tiny);
+    __m128 nx = _mm_and_ps(keep, _mm_div_ps(s0, len));
+    __m128 ny = _mm_or_ps(_mm_and_ps(keep, _mm_div_ps(s1, len)), _mm_andnot_ps(keep, up));
+    __m128 nz = _mm_and_ps(keep, _mm_div_ps(s2, len));
+    __m128 nw = _mm_setzero_ps();
+    _MM_TRANSPOSE4_PS(nx, ny, nz, nw);
+    const __m128 n[4] = {nx, ny, nz, nw};
+    for (int k = 0; k < 4; ++k) {
+      Vec3& o = out[patch.normals[static_cast<std::size_t>(std::min(first + k, listed - 1))]];
+      _mm_storel_pi(reinterpret_cast<__m64*>(&o.x), n[k]);
+      _mm_store_ss(&o.z, _mm_movehl_ps(n[k], n[k]));
+    }
+  }
+}
+
+#else
+
+void MeshPatchNormals::UpdateFaces(const MeshPatch& patch, std::span<const Vec3> positions) {
+  for (const int t : patch.triangles) Face(t, positions.data());
 }
 
 void MeshPatchNormals::UpdateNormals(const MeshPatch& patch) {
   for (const int v : patch.normals) normals_[v] = VertexNormal(v);
 }
+
+#endif
 
 void MeshPatchNormals::RestoreNormals(const MeshPatch& patch) {
   for (const int v : patch.normals) normals_[v] = restNormals_[v];
