@@ -61,7 +61,9 @@ void MeshDeformer::TakeMeshCopy() {
   patchNormals.Build(deformingMesh->Triangles(), originalVertices, deformingMesh->Normals());
   patchNormals.Reserve(nextPatch);
   patchNormals.Reserve(livePatch);
-  meshWritten = false;
+  // The copy starts with every normal as the patches keep them at rest; from here on only what a
+  // ripple moves is written.
+  deformingMesh->SetNormals(patchNormals.RestNormals());
 }
 
 void MeshDeformer::AddDeformingForce(engine::Vec3 point, engine::Vec3 normal, float waveAmplitude,
@@ -112,16 +114,19 @@ void MeshDeformer::Animate() {
   multiplierV = std::pow(0.5f, deltaTime / AmpDamping_HalfLife);
   sine = std::sin(deltaTime * 2.0f * engine::math::kPi * frequency);
 
+  // Written in place: the mesh's positions and normals are the ones shown.
+  const std::span<engine::Vec3> meshVertices = deformingMesh->EditVertices();
+  const std::span<engine::Vec3> meshNormals = deformingMesh->EditNormals();
   // A new ripple replaces the one the mesh shows: what only the older one moved goes to rest.
   const bool replaced = rippleStarted;
   if (replaced) {
-    RestPositions(livePatch);
+    RestPositions(livePatch, meshVertices);
     std::swap(livePatch, nextPatch);  // nextPatch now holds what the older ripple moved
     rippleStarted = false;
   }
   const bool still = multiplierV * peakSwing <= stillSwing;
   if (still) {
-    RestPositions(livePatch);
+    RestPositions(livePatch, meshVertices);
   } else {
     // Locals, not the scratch fields: a field written in the loop would be stored every vertex.
     // Every moved vertex has the patch's direction: one value, not a load per vertex.
@@ -130,54 +135,37 @@ void MeshDeformer::Animate() {
     const float* amplitudes = deformAmplitude.data();
     const engine::Vec3* rest = originalVertices.data();
     engine::Vec3* out = displacedVertices.data();
+    engine::Vec3* shown = meshVertices.data();
     for (const int i : livePatch.vertices) {
       const float swing = decay * amplitudes[i] * wave;
       const engine::Vec3& o = rest[i];
-      out[i] = {o.x + dx * swing, o.y + dy * swing, o.z + dz * swing};
+      out[i] = shown[i] = {o.x + dx * swing, o.y + dy * swing, o.z + dz * swing};
     }
   }
-  // Every position is final before any face is taken: the two patches may share triangles.
-  if (replaced) {
-    patchNormals.UpdateFaces(nextPatch, displacedVertices);
-    patchNormals.RestoreNormals(nextPatch);
+  // The older ripple's normals go back first: the live one's overwrite those the two share.
+  if (replaced) patchNormals.RestoreNormals(nextPatch, meshNormals);
+  if (still) {
+    patchNormals.RestoreNormals(livePatch, meshNormals);
+  } else {
+    // Every position is final before any face is taken.
+    patchNormals.UpdateFaces(livePatch, displacedVertices);
+    patchNormals.UpdateNormals(livePatch, meshNormals);
   }
-  patchNormals.UpdateFaces(livePatch, displacedVertices);
-  if (still)
-    patchNormals.RestoreNormals(livePatch);
-  else
-    patchNormals.UpdateNormals(livePatch);
-  if (replaced) WriteMesh(nextPatch);
-  WriteMesh(livePatch);
   if (replaced) nextPatch.Clear();
   if (still) livePatch.Clear();
 }
 
-void MeshDeformer::RestPositions(const MeshPatch& patch) {
-  for (const int i : patch.vertices) displacedVertices[i] = originalVertices[i];
+void MeshDeformer::RestPositions(const MeshPatch& patch, std::span<engine::Vec3> meshVertices) {
+  for (const int i : patch.vertices) displacedVertices[i] = meshVertices[i] = originalVertices[i];
 }
 
 void MeshDeformer::Settle() {
   rippleStarted = false;  // a ripple not shown yet is dropped with the rest
   nextPatch.Clear();
   if (!deformingMesh || livePatch.Empty()) return;  // already at rest
-  RestPositions(livePatch);
-  patchNormals.UpdateFaces(livePatch, displacedVertices);
-  patchNormals.RestoreNormals(livePatch);
-  WriteMesh(livePatch);
+  RestPositions(livePatch, deformingMesh->EditVertices());
+  patchNormals.RestoreNormals(livePatch, deformingMesh->EditNormals());
   livePatch.Clear();
-}
-
-void MeshDeformer::WriteMesh(const MeshPatch& patch) {
-  // The first write gives the copy every normal as the patches keep them; after that only what a
-  // patch moved differs from what the mesh holds.
-  if (!meshWritten) {
-    deformingMesh->SetVertices(DisplacedVertices());
-    deformingMesh->SetNormals(patchNormals.Normals());
-    meshWritten = true;
-    return;
-  }
-  deformingMesh->SetVertices(patch.vertices, DisplacedVertices());
-  deformingMesh->SetNormals(patch.normals, patchNormals.Normals());
 }
 
 engine::FrameRoutine MeshDeformer::ResetRoutine() {

@@ -58,12 +58,10 @@ class MeshDeformer final : public engine::ComponentOf<MeshDeformer> {
   void RegisterColliders();
   void TakeMeshCopy();
   void Animate();
-  // Puts a patch's vertices back where they rest (the face vectors and normals follow separately).
-  void RestPositions(const MeshPatch& patch);
-  // Back to rest at once: the live ripple's vertices, faces and normals, written to the mesh.
+  // Puts a patch's vertices back where they rest, here and in the mesh (normals separately).
+  void RestPositions(const MeshPatch& patch, std::span<engine::Vec3> meshVertices);
+  // Back to rest at once: the live ripple's vertices and normals, written to the mesh.
   void Settle();
-  // Puts what the patch moved into the mesh copy.
-  void WriteMesh(const MeshPatch& patch);
   engine::FrameRoutine ResetRoutine();
 
   std::shared_ptr<engine::Mesh> deformingMesh;
@@ -80,7 +78,6 @@ class MeshDeformer final : public engine::ComponentOf<MeshDeformer> {
   MeshPatch nextPatch;
   MeshPatch livePatch;
   bool rippleStarted = false;
-  bool meshWritten = false;  // the copy has had one whole write since it was taken
   float peakSwing = 0.0f;     // the largest displacement the latest ripple can give (mesh units)
   float stillSwing = 0.0f;    // kStillDistance in mesh units
 

@@ -16,6 +16,7 @@ void MeshPatch::Clear() {
   vertices.clear();
   triangles.clear();
   normals.clear();
+  faces.clear();
   gather.clear();
 }
 
@@ -41,33 +42,34 @@ void MeshPatchNormals::Build(std::span<const int> triangles, std::span<const Vec
   for (int t = 0; t < triangleCount; ++t)
     for (int k = 0; k < 3; ++k) vertexTriangles_[fill[corners_[3 * t + k]]++] = t;
 
-  faces_.assign(static_cast<std::size_t>(triangleCount) + 1, Lanes{});
-  for (int t = 0; t < triangleCount; ++t) Face(t, restPositions.data());
+  restFaces_.resize(static_cast<std::size_t>(triangleCount));
+  for (int t = 0; t < triangleCount; ++t) restFaces_[t] = Face(t, restPositions.data());
+  restNormals_.resize(static_cast<std::size_t>(n));
+  if (loadedNormals.size() == restPositions.size()) {
+    std::copy(loadedNormals.begin(), loadedNormals.end(), restNormals_.begin());
+  } else {
+    for (int v = 0; v < n; ++v) restNormals_[v] = VertexNormal(v);
+  }
   maxTriangles_ = 0;
   for (int v = 0; v < n; ++v)
     maxTriangles_ = std::max(maxTriangles_, vertexTriangleStart_[v + 1] - vertexTriangleStart_[v]);
-  countOfTriangleCount_.assign(static_cast<std::size_t>(maxTriangles_) + 1, 0);
-  sortedNormals_.reserve(static_cast<std::size_t>(n));
-  normals_.resize(static_cast<std::size_t>(n));
-  if (loadedNormals.size() == restPositions.size()) {
-    std::copy(loadedNormals.begin(), loadedNormals.end(), normals_.begin());
-  } else {
-    for (int v = 0; v < n; ++v) normals_[v] = VertexNormal(v);
-  }
-  restNormals_ = normals_;
   triangleMark_.assign(static_cast<std::size_t>(triangleCount), 0);
   vertexMark_.assign(static_cast<std::size_t>(n), 0);
   mark_ = 0;
+  triangleSlot_.assign(static_cast<std::size_t>(triangleCount), 0);
+  countOfTriangleCount_.assign(static_cast<std::size_t>(maxTriangles_) + 1, 0);
+  sortedNormals_.reserve(static_cast<std::size_t>(n));
 }
 
 void MeshPatchNormals::Reserve(MeshPatch& patch) const {
-  patch.vertices.reserve(normals_.size());
-  patch.triangles.reserve(faces_.size());
-  patch.normals.reserve(normals_.size());
-  // Every triangle corner once, a length a four, and the padding of fours listed by count: at
-  // most 3 x the largest count over all fours, and as much again for the repeats of the last.
-  patch.gather.reserve(vertexTriangles_.size() + normals_.size() / 4 + 1 +
-                       6 * static_cast<std::size_t>(maxTriangles_) + 4);
+  const std::size_t n = restNormals_.size();
+  patch.vertices.reserve(n);
+  patch.triangles.reserve(restFaces_.size());
+  patch.normals.reserve(n);
+  patch.faces.reserve(restFaces_.size() + 1);
+  // Five heads a four; every triangle corner once; the padding of fours taken by triangle count
+  // (at most 3 x the largest count over all of them) and the repeats in the last (as much again).
+  patch.gather.reserve(5 * (n / 4 + 1) + vertexTriangles_.size() + 6 * static_cast<std::size_t>(maxTriangles_));
 }
 
 uint32_t MeshPatchNormals::NextMark() {
@@ -83,22 +85,33 @@ uint32_t MeshPatchNormals::NextMark() {
 void MeshPatchNormals::Complete(MeshPatch& patch) {
   patch.triangles.clear();
   patch.normals.clear();
+  patch.faces.clear();
   const uint32_t mark = NextMark();
   auto addNormal = [&](int v) {
     if (vertexMark_[v] == mark) return;
     vertexMark_[v] = mark;
     patch.normals.push_back(v);
   };
+  auto addFace = [&](int t) {
+    triangleMark_[t] = mark;
+    triangleSlot_[t] = static_cast<int>(patch.faces.size());
+    patch.faces.push_back(restFaces_[t]);
+  };
   for (const int v : patch.vertices) {
     addNormal(v);
     for (int i = vertexTriangleStart_[v]; i < vertexTriangleStart_[v + 1]; ++i) {
       const int t = vertexTriangles_[i];
       if (triangleMark_[t] == mark) continue;
-      triangleMark_[t] = mark;
+      addFace(t);
       patch.triangles.push_back(t);
       for (int k = 0; k < 3; ++k) addNormal(corners_[3 * t + k]);
     }
   }
+  // The normal vertices' other triangles have no moved corner: their faces stay as at rest.
+  for (const int v : patch.normals)
+    for (int i = vertexTriangleStart_[v]; i < vertexTriangleStart_[v + 1]; ++i)
+      if (triangleMark_[vertexTriangles_[i]] != mark) addFace(vertexTriangles_[i]);
+  patch.faces.push_back(FaceLanes{});
   ListNormalsForGather(patch);
 }
 
@@ -118,7 +131,7 @@ void MeshPatchNormals::ListNormalsForGather(MeshPatch& patch) {
   patch.normals.swap(sortedNormals_);
 
   patch.gather.clear();
-  const int zeros = static_cast<int>(faces_.size()) - 1;
+  const int zeros = static_cast<int>(patch.faces.size()) - 1;
   const int listed = static_cast<int>(patch.normals.size());
   for (int g = 0; g < listed; g += 4) {
     int v[4];
@@ -126,17 +139,19 @@ void MeshPatchNormals::ListNormalsForGather(MeshPatch& patch) {
     for (int k = 0; k < 4; ++k) {
       v[k] = patch.normals[static_cast<std::size_t>(std::min(g + k, listed - 1))];
       rows = std::max(rows, count(v[k]));
+      patch.gather.push_back(v[k]);
     }
     patch.gather.push_back(rows);
     for (int row = 0; row < rows; ++row)
       for (int k = 0; k < 4; ++k)
-        patch.gather.push_back(row < count(v[k]) ? vertexTriangles_[vertexTriangleStart_[v[k]] + row] : zeros);
+        patch.gather.push_back(row < count(v[k]) ? triangleSlot_[vertexTriangles_[vertexTriangleStart_[v[k]] + row]]
+                                                 : zeros);
   }
 }
 
 // Component by component, in the order of Vec3::Cross, so the results match the whole-mesh
 // recompute bit for bit.
-void MeshPatchNormals::Face(int t, const Vec3* p) {
+FaceLanes MeshPatchNormals::Face(int t, const Vec3* p) const {
   const int* c = &corners_[3 * static_cast<std::size_t>(t)];
   const Vec3& a = p[c[0]];
   const Vec3& b = p[c[1]];
@@ -144,17 +159,14 @@ void MeshPatchNormals::Face(int t, const Vec3* p) {
   const float ux = b.x - a.x, uy = b.y - a.y, uz = b.z - a.z;
   const float vx = d.x - a.x, vy = d.y - a.y, vz = d.z - a.z;
   // The cross product's length is twice the area: summing it weights by area.
-  faces_[t] = {{uy * vz - uz * vy, uz * vx - ux * vz, ux * vy - uy * vx, 0.0f}};
+  return {{uy * vz - uz * vy, uz * vx - ux * vz, ux * vy - uy * vx, 0.0f}};
 }
 
 // The sum in triangle order from 0, then Vec3::Magnitude's order: (x*x + y*y) + z*z.
 Vec3 MeshPatchNormals::VertexNormal(int v) const {
-  const int* t = vertexTriangles_.data() + vertexTriangleStart_[v];
-  const int* end = vertexTriangles_.data() + vertexTriangleStart_[v + 1];
-  const Lanes* faces = faces_.data();
   float x = 0.0f, y = 0.0f, z = 0.0f;
-  for (; t != end; ++t) {
-    const float* f = faces[*t].v;
+  for (int i = vertexTriangleStart_[v]; i < vertexTriangleStart_[v + 1]; ++i) {
+    const float* f = restFaces_[vertexTriangles_[i]].v;
     x += f[0];
     y += f[1];
     z += f[2];
@@ -172,14 +184,15 @@ inline __m128 YZX(__m128 v) { return _mm_shuffle_ps(v, v, _MM_SHUFFLE(3, 0, 2, 1
 
 }  // namespace
 
-void MeshPatchNormals::UpdateFaces(const MeshPatch& patch, std::span<const Vec3> positions) {
+void MeshPatchNormals::UpdateFaces(MeshPatch& patch, std::span<const Vec3> positions) const {
   const float* p = &positions.data()->x;
   const int* corners = corners_.data();
-  Lanes* faces = faces_.data();
+  FaceLanes* faces = patch.faces.data();
   // The fourth lane reads the next vertex's x: masked off, so the stored face ends in 0.
   const __m128 xyz = _mm_castsi128_ps(_mm_set_epi32(0, -1, -1, -1));
-  for (const int t : patch.triangles) {
-    const int* c = corners + 3 * static_cast<std::ptrdiff_t>(t);
+  const std::size_t count = patch.triangles.size();
+  for (std::size_t j = 0; j < count; ++j) {
+    const int* c = corners + 3 * static_cast<std::ptrdiff_t>(patch.triangles[j]);
     const __m128 a = _mm_loadu_ps(p + 3 * static_cast<std::ptrdiff_t>(c[0]));
     const __m128 b = _mm_loadu_ps(p + 3 * static_cast<std::ptrdiff_t>(c[1]));
     const __m128 d = _mm_loadu_ps(p + 3 * static_cast<std::ptrdiff_t>(c[2]));
@@ -188,20 +201,22 @@ void MeshPatchNormals::UpdateFaces(const MeshPatch& patch, std::span<const Vec3>
     // u * v.yzx - u.yzx * v is (cross.z, cross.x, cross.y), each lane the same products and
     // difference as Vec3::Cross.
     const __m128 w = _mm_sub_ps(_mm_mul_ps(u, YZX(v)), _mm_mul_ps(YZX(u), v));
-    _mm_store_ps(faces[t].v, _mm_and_ps(YZX(w), xyz));
+    _mm_store_ps(faces[j].v, _mm_and_ps(YZX(w), xyz));
   }
 }
 
-void MeshPatchNormals::UpdateNormals(const MeshPatch& patch) {
-  const int listed = static_cast<int>(patch.normals.size());
+void MeshPatchNormals::UpdateNormals(const MeshPatch& patch, std::span<Vec3> normals) const {
   const int* g = patch.gather.data();
-  const Lanes* faces = faces_.data();
-  Vec3* out = normals_.data();
+  const int* end = g + patch.gather.size();
+  const FaceLanes* faces = patch.faces.data();
+  Vec3* out = normals.data();
   const __m128 tiny = _mm_set1_ps(1e-12f);
   const __m128 up = _mm_set1_ps(1.0f);
-  for (int first = 0; first < listed; first += 4) {
+  while (g != end) {
+    const int* v = g;
+    const int rows = g[4];
+    g += 5;
     // Four sums side by side, each in its own triangles' order.
-    const int rows = *g++;
     __m128 s0 = _mm_setzero_ps(), s1 = s0, s2 = s0, s3 = s0;
     for (int row = 0; row < rows; ++row, g += 4) {
       s0 = _mm_add_ps(s0, _mm_load_ps(faces[g[0]].v));
@@ -221,7 +236,7 @@ void MeshPatchNormals::UpdateNormals(const MeshPatch& patch) {
     _MM_TRANSPOSE4_PS(nx, ny, nz, nw);
     const __m128 n[4] = {nx, ny, nz, nw};
     for (int k = 0; k < 4; ++k) {
-      Vec3& o = out[patch.normals[static_cast<std::size_t>(std::min(first + k, listed - 1))]];
+      Vec3& o = out[v[k]];
       _mm_storel_pi(reinterpret_cast<__m64*>(&o.x), n[k]);
       _mm_store_ss(&o.z, _mm_movehl_ps(n[k], n[k]));
     }
@@ -230,16 +245,34 @@ void MeshPatchNormals::UpdateNormals(const MeshPatch& patch) {
 
 #else
 
-void MeshPatchNormals::UpdateFaces(const MeshPatch& patch, std::span<const Vec3> positions) {
-  for (const int t : patch.triangles) Face(t, positions.data());
+void MeshPatchNormals::UpdateFaces(MeshPatch& patch, std::span<const Vec3> positions) const {
+  for (std::size_t j = 0; j < patch.triangles.size(); ++j) patch.faces[j] = Face(patch.triangles[j], positions.data());
 }
 
-void MeshPatchNormals::UpdateNormals(const MeshPatch& patch) {
-  for (const int v : patch.normals) normals_[v] = VertexNormal(v);
+void MeshPatchNormals::UpdateNormals(const MeshPatch& patch, std::span<Vec3> normals) const {
+  const int* g = patch.gather.data();
+  const int* end = g + patch.gather.size();
+  while (g != end) {
+    const int* v = g;
+    const int rows = g[4];
+    g += 5;
+    for (int k = 0; k < 4; ++k) {
+      float x = 0.0f, y = 0.0f, z = 0.0f;
+      for (int row = 0; row < rows; ++row) {
+        const float* f = patch.faces[g[4 * row + k]].v;
+        x += f[0];
+        y += f[1];
+        z += f[2];
+      }
+      const float len = std::sqrt(x * x + y * y + z * z);
+      normals[v[k]] = len > 1e-12f ? Vec3{x / len, y / len, z / len} : Vec3::Up();
+    }
+    g += 4 * rows;
+  }
 }
 
 #endif
 
-void MeshPatchNormals::RestoreNormals(const MeshPatch& patch) {
-  for (const int v : patch.normals) normals_[v] = restNormals_[v];
+void MeshPatchNormals::RestoreNormals(const MeshPatch& patch, std::span<Vec3> normals) const {
+  for (const int v : patch.normals) normals[v] = restNormals_[v];
 }

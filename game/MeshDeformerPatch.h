@@ -12,15 +12,23 @@
 
 #include "engine/math/Vec3.h"
 
+// x, y, z and a zero, aligned for one vector load.
+struct alignas(16) FaceLanes {
+  float v[4];
+};
+
 // What one ripple touches.
 struct MeshPatch {
   std::vector<int> vertices;   // the vertices it moves
   std::vector<int> triangles;  // every triangle with at least one of them as a corner
   std::vector<int> normals;    // the vertices whose normal those triangles feed (the moved ones too)
-  // The normal vertices four at a time (the last four repeat the last one): each four's length,
-  // then that many rows of their four triangles, short lists padded with a face of zeros (adding
-  // +0 to a sum that started at +0 changes no bit). The normals are listed by triangle count, so
-  // the padding stays small.
+  // The face vectors the normals add up: first those of `triangles`, in that order (recomputed
+  // each frame), then the resting ones of the normal vertices' other triangles, then zeros.
+  std::vector<FaceLanes> faces;
+  // The normal vertices four at a time: the four vertices (the last four repeat the last one),
+  // how many rows follow, then the rows, each the four vertices' next slot in `faces`. Short
+  // lists are padded with the zeros (+0 added to a sum that started at +0 changes no bit). The
+  // fours are taken in order of triangle count, so the padding stays small.
   std::vector<int> gather;
   engine::Vec3 direction;      // the way every moved vertex swings
 
@@ -38,26 +46,23 @@ class MeshPatchNormals {
 
   // Gives a patch room for the whole mesh, so that filling it never allocates.
   void Reserve(MeshPatch& patch) const;
-  // Fills in the triangles and normal vertices of a patch whose moved vertices are set.
+  // Fills in the triangles, normal vertices, faces and gather list of a patch whose moved
+  // vertices are set. Every vertex outside the patch must be at rest while it is updated.
   void Complete(MeshPatch& patch);
 
   // The face vectors of the patch's triangles from the current positions. `positions` holds one
   // spare element past the mesh's vertices (its value does not matter): each is read 16 bytes wide.
-  void UpdateFaces(const MeshPatch& patch, std::span<const engine::Vec3> positions);
-  // The normals of the patch's normal vertices from the face vectors.
-  void UpdateNormals(const MeshPatch& patch);
+  void UpdateFaces(MeshPatch& patch, std::span<const engine::Vec3> positions) const;
+  // The normals of the patch's normal vertices from its faces, written into `normals` (the mesh's).
+  void UpdateNormals(const MeshPatch& patch, std::span<engine::Vec3> normals) const;
   // The normals of the patch's normal vertices as loaded (for a patch back at rest).
-  void RestoreNormals(const MeshPatch& patch);
+  void RestoreNormals(const MeshPatch& patch, std::span<engine::Vec3> normals) const;
 
-  std::span<const engine::Vec3> Normals() const { return normals_; }
+  // Every vertex's normal at rest: as loaded, or computed when the mesh had none.
+  std::span<const engine::Vec3> RestNormals() const { return restNormals_; }
 
  private:
-  // x, y, z and a zero, aligned for one vector load.
-  struct alignas(16) Lanes {
-    float v[4];
-  };
-
-  void Face(int triangle, const engine::Vec3* positions);
+  FaceLanes Face(int triangle, const engine::Vec3* positions) const;
   engine::Vec3 VertexNormal(int vertex) const;
   uint32_t NextMark();
   void ListNormalsForGather(MeshPatch& patch);
@@ -65,14 +70,15 @@ class MeshPatchNormals {
   std::vector<int> corners_;              // three vertex indices per triangle
   std::vector<int> vertexTriangleStart_;  // per vertex, where its triangles begin in vertexTriangles_
   std::vector<int> vertexTriangles_;      // each vertex's triangles in ascending order
-  std::vector<Lanes> faces_;              // per triangle, its current face vector; then one of zeros
-  std::vector<engine::Vec3> normals_;
+  std::vector<FaceLanes> restFaces_;      // per triangle, its face vector at rest
   std::vector<engine::Vec3> restNormals_;
-  // Marks of the patch being filled, so a triangle or vertex is listed once.
+  int maxTriangles_ = 0;                  // the most triangles any vertex has
+  // Scratch of filling a patch: marks so a triangle or vertex is listed once, each listed
+  // triangle's slot in the patch's faces, and the counting sort of the normals.
   std::vector<uint32_t> triangleMark_;
   std::vector<uint32_t> vertexMark_;
   uint32_t mark_ = 0;
-  int maxTriangles_ = 0;                // the most triangles any vertex has
-  std::vector<int> countOfTriangleCount_;  // scratch of listing the normals by triangle count
+  std::vector<int> triangleSlot_;
+  std::vector<int> countOfTriangleCount_;
   std::vector<int> sortedNormals_;
 };

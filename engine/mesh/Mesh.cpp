@@ -49,6 +49,17 @@ bool Mesh::SetNormals(std::span<const int> indices, std::span<const Vec3> normal
   return true;
 }
 
+std::span<Vec3> Mesh::EditVertices() {
+  boundsStale_ = true;
+  ++version_;
+  return vertices_;
+}
+
+std::span<Vec3> Mesh::EditNormals() {
+  ++version_;
+  return normals_;
+}
+
 void Mesh::SetTriangles(std::span<const int> triangles) {
   Assign(triangles_, triangles.first(triangles.size() - triangles.size() % 3));
   ++version_;

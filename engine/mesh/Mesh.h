@@ -44,6 +44,11 @@ class Mesh {
   // false; indices outside the mesh are skipped.
   bool SetVertices(std::span<const int> indices, std::span<const Vec3> vertices);
   bool SetNormals(std::span<const int> indices, std::span<const Vec3> normals);
+  // The positions (normals) to write in place, for code that rewrites some of them every frame:
+  // the version moves (and the bounds go stale) on this call, so write before the mesh is next
+  // drawn or read and keep the span no longer than that.
+  std::span<Vec3> EditVertices();
+  std::span<Vec3> EditNormals();
   // Indices must be below the vertex count; a count that is not a multiple of 3 drops the rest.
   void SetTriangles(std::span<const int> triangles);
   void SetColors(std::span<const Color> colors);
