@@ -52,10 +52,6 @@ void MeshDeformer::TakeMeshCopy() {
   deformingMesh = renderer->SharedMesh()->Clone();
   renderer->SetSharedMesh(deformingMesh);
   originalVertices = deformingMesh->Vertices();
-  // One spare element: the face code reads each position 16 bytes wide.
-  displacedVertices.reserve(originalVertices.size() + 1);
-  displacedVertices.assign(originalVertices.begin(), originalVertices.end());
-  displacedVertices.emplace_back();
   deformDirection.assign(originalVertices.size(), engine::Vec3{});
   deformAmplitude.assign(originalVertices.size(), 0.0f);
   patchNormals.Build(deformingMesh->Triangles(), originalVertices, deformingMesh->Normals());
@@ -120,50 +116,33 @@ void MeshDeformer::Animate() {
   // A new ripple replaces the one the mesh shows: what only the older one moved goes to rest.
   const bool replaced = rippleStarted;
   if (replaced) {
-    RestPositions(livePatch, meshVertices);
+    patchNormals.RestPositions(livePatch, meshVertices);
     std::swap(livePatch, nextPatch);  // nextPatch now holds what the older ripple moved
     rippleStarted = false;
   }
   const bool still = multiplierV * peakSwing <= stillSwing;
-  if (still) {
-    RestPositions(livePatch, meshVertices);
-  } else {
-    // Locals, not the scratch fields: a field written in the loop would be stored every vertex.
-    // Every moved vertex has the patch's direction: one value, not a load per vertex.
-    const float decay = multiplierV, wave = sine;
-    const float dx = livePatch.direction.x, dy = livePatch.direction.y, dz = livePatch.direction.z;
-    const float* amplitudes = deformAmplitude.data();
-    const engine::Vec3* rest = originalVertices.data();
-    engine::Vec3* out = displacedVertices.data();
-    engine::Vec3* shown = meshVertices.data();
-    for (const int i : livePatch.vertices) {
-      const float swing = decay * amplitudes[i] * wave;
-      const engine::Vec3& o = rest[i];
-      out[i] = shown[i] = {o.x + dx * swing, o.y + dy * swing, o.z + dz * swing};
-    }
-  }
+  if (still)
+    patchNormals.RestPositions(livePatch, meshVertices);
+  else
+    patchNormals.Swing(livePatch, deformAmplitude, multiplierV, sine, meshVertices);
   // The older ripple's normals go back first: the live one's overwrite those the two share.
   if (replaced) patchNormals.RestoreNormals(nextPatch, meshNormals);
   if (still) {
     patchNormals.RestoreNormals(livePatch, meshNormals);
   } else {
     // Every position is final before any face is taken.
-    patchNormals.UpdateFaces(livePatch, displacedVertices);
+    patchNormals.UpdateFaces(livePatch);
     patchNormals.UpdateNormals(livePatch, meshNormals);
   }
   if (replaced) nextPatch.Clear();
   if (still) livePatch.Clear();
 }
 
-void MeshDeformer::RestPositions(const MeshPatch& patch, std::span<engine::Vec3> meshVertices) {
-  for (const int i : patch.vertices) displacedVertices[i] = meshVertices[i] = originalVertices[i];
-}
-
 void MeshDeformer::Settle() {
   rippleStarted = false;  // a ripple not shown yet is dropped with the rest
   nextPatch.Clear();
   if (!deformingMesh || livePatch.Empty()) return;  // already at rest
-  RestPositions(livePatch, deformingMesh->EditVertices());
+  patchNormals.RestPositions(livePatch, deformingMesh->EditVertices());
   patchNormals.RestoreNormals(livePatch, deformingMesh->EditNormals());
   livePatch.Clear();
 }

@@ -43,9 +43,6 @@ class MeshDeformer final : public engine::ComponentOf<MeshDeformer> {
   // The private mesh copy (null before the first frame or without a renderer) and the arrays.
   engine::Mesh* DeformingMesh() const { return deformingMesh.get(); }
   std::span<const engine::Vec3> OriginalVertices() const { return originalVertices; }
-  std::span<const engine::Vec3> DisplacedVertices() const {
-    return std::span<const engine::Vec3>(displacedVertices).first(originalVertices.size());
-  }
   std::span<const engine::Vec3> DeformDirections() const { return deformDirection; }
   std::span<const float> DeformAmplitudes() const { return deformAmplitude; }
   // Whether a ripple still moves vertices (false once it has died down or been reset).
@@ -58,15 +55,12 @@ class MeshDeformer final : public engine::ComponentOf<MeshDeformer> {
   void RegisterColliders();
   void TakeMeshCopy();
   void Animate();
-  // Puts a patch's vertices back where they rest, here and in the mesh (normals separately).
-  void RestPositions(const MeshPatch& patch, std::span<engine::Vec3> meshVertices);
   // Back to rest at once: the live ripple's vertices and normals, written to the mesh.
   void Settle();
   engine::FrameRoutine ResetRoutine();
 
   std::shared_ptr<engine::Mesh> deformingMesh;
   std::vector<engine::Vec3> originalVertices;
-  std::vector<engine::Vec3> displacedVertices;
   std::vector<engine::Vec3> deformDirection;
   std::vector<float> deformAmplitude;
   double deformStartTime = 0.0;

@@ -15,6 +15,7 @@ static_assert(sizeof(Vec3) == 3 * sizeof(float), "positions are read as packed f
 void MeshPatch::Clear() {
   vertices.clear();
   triangles.clear();
+  corners.clear();
   normals.clear();
   faces.clear();
   gather.clear();
@@ -43,7 +44,10 @@ void MeshPatchNormals::Build(std::span<const int> triangles, std::span<const Vec
     for (int k = 0; k < 3; ++k) vertexTriangles_[fill[corners_[3 * t + k]]++] = t;
 
   restFaces_.resize(static_cast<std::size_t>(triangleCount));
-  for (int t = 0; t < triangleCount; ++t) restFaces_[t] = Face(t, restPositions.data());
+  for (int t = 0; t < triangleCount; ++t) restFaces_[t] = Face(t, restPositions);
+  restPositions_.resize(static_cast<std::size_t>(n));
+  for (int v = 0; v < n; ++v) restPositions_[v] = {{restPositions[v].x, restPositions[v].y, restPositions[v].z, 0.0f}};
+  positions_ = restPositions_;
   restNormals_.resize(static_cast<std::size_t>(n));
   if (loadedNormals.size() == restPositions.size()) {
     std::copy(loadedNormals.begin(), loadedNormals.end(), restNormals_.begin());
@@ -65,6 +69,7 @@ void MeshPatchNormals::Reserve(MeshPatch& patch) const {
   const std::size_t n = restNormals_.size();
   patch.vertices.reserve(n);
   patch.triangles.reserve(restFaces_.size());
+  patch.corners.reserve(3 * restFaces_.size());
   patch.normals.reserve(n);
   patch.faces.reserve(restFaces_.size() + 1);
   // Five heads a four; every triangle corner once; the padding of fours taken by triangle count
@@ -84,6 +89,7 @@ uint32_t MeshPatchNormals::NextMark() {
 
 void MeshPatchNormals::Complete(MeshPatch& patch) {
   patch.triangles.clear();
+  patch.corners.clear();
   patch.normals.clear();
   patch.faces.clear();
   const uint32_t mark = NextMark();
@@ -104,14 +110,17 @@ void MeshPatchNormals::Complete(MeshPatch& patch) {
       if (triangleMark_[t] == mark) continue;
       addFace(t);
       patch.triangles.push_back(t);
-      for (int k = 0; k < 3; ++k) addNormal(corners_[3 * t + k]);
+      for (int k = 0; k < 3; ++k) {
+        addNormal(corners_[3 * t + k]);
+        patch.corners.push_back(corners_[3 * t + k] * static_cast<int>(sizeof(Lanes)));
+      }
     }
   }
   // The normal vertices' other triangles have no moved corner: their faces stay as at rest.
   for (const int v : patch.normals)
     for (int i = vertexTriangleStart_[v]; i < vertexTriangleStart_[v + 1]; ++i)
       if (triangleMark_[vertexTriangles_[i]] != mark) addFace(vertexTriangles_[i]);
-  patch.faces.push_back(FaceLanes{});
+  patch.faces.push_back(Lanes{});
   ListNormalsForGather(patch);
 }
 
@@ -144,14 +153,15 @@ void MeshPatchNormals::ListNormalsForGather(MeshPatch& patch) {
     patch.gather.push_back(rows);
     for (int row = 0; row < rows; ++row)
       for (int k = 0; k < 4; ++k)
-        patch.gather.push_back(row < count(v[k]) ? triangleSlot_[vertexTriangles_[vertexTriangleStart_[v[k]] + row]]
-                                                 : zeros);
+        patch.gather.push_back(
+            (row < count(v[k]) ? triangleSlot_[vertexTriangles_[vertexTriangleStart_[v[k]] + row]] : zeros) *
+            static_cast<int>(sizeof(Lanes)));
   }
 }
 
 // Component by component, in the order of Vec3::Cross, so the results match the whole-mesh
 // recompute bit for bit.
-FaceLanes MeshPatchNormals::Face(int t, const Vec3* p) const {
+Lanes MeshPatchNormals::Face(int t, std::span<const Vec3> p) const {
   const int* c = &corners_[3 * static_cast<std::size_t>(t)];
   const Vec3& a = p[c[0]];
   const Vec3& b = p[c[1]];
@@ -159,7 +169,7 @@ FaceLanes MeshPatchNormals::Face(int t, const Vec3* p) const {
   const float ux = b.x - a.x, uy = b.y - a.y, uz = b.z - a.z;
   const float vx = d.x - a.x, vy = d.y - a.y, vz = d.z - a.z;
   // The cross product's length is twice the area: summing it weights by area.
-  return {{uy * vz - uz * vy, uz * vx - ux * vz, ux * vy - uy * vx, 0.0f}};
+  return {{ux * vy - uy * vx, uy * vz - uz * vy, uz * vx - ux * vz, 0.0f}};  // z, x, y
 }
 
 // The sum in triangle order from 0, then Vec3::Magnitude's order: (x*x + y*y) + z*z.
@@ -167,13 +177,23 @@ Vec3 MeshPatchNormals::VertexNormal(int v) const {
   float x = 0.0f, y = 0.0f, z = 0.0f;
   for (int i = vertexTriangleStart_[v]; i < vertexTriangleStart_[v + 1]; ++i) {
     const float* f = restFaces_[vertexTriangles_[i]].v;
-    x += f[0];
-    y += f[1];
-    z += f[2];
+    x += f[1];
+    y += f[2];
+    z += f[0];
   }
   const float len = std::sqrt(x * x + y * y + z * z);
   return len > 1e-12f ? Vec3{x / len, y / len, z / len} : Vec3::Up();
 }
+
+namespace {
+
+// The byte offsets of the patch lists.
+template <class T>
+const T& At(const T* base, int offset) {
+  return *reinterpret_cast<const T*>(reinterpret_cast<const char*>(base) + offset);
+}
+
+}  // namespace
 
 #if defined(__SSE2__)
 
@@ -182,33 +202,47 @@ namespace {
 // (x, y, z, w) -> (y, z, x, w)
 inline __m128 YZX(__m128 v) { return _mm_shuffle_ps(v, v, _MM_SHUFFLE(3, 0, 2, 1)); }
 
+inline void StoreXYZ(Vec3& out, __m128 v) {
+  _mm_storel_pi(reinterpret_cast<__m64*>(&out.x), v);
+  _mm_store_ss(&out.z, _mm_movehl_ps(v, v));
+}
+
 }  // namespace
 
-void MeshPatchNormals::UpdateFaces(MeshPatch& patch, std::span<const Vec3> positions) const {
-  const float* p = &positions.data()->x;
-  const int* corners = corners_.data();
-  FaceLanes* faces = patch.faces.data();
-  // The fourth lane reads the next vertex's x: masked off, so the stored face ends in 0.
-  const __m128 xyz = _mm_castsi128_ps(_mm_set_epi32(0, -1, -1, -1));
+void MeshPatchNormals::Swing(const MeshPatch& patch, std::span<const float> amplitudes, float decay, float wave,
+                             std::span<Vec3> vertices) {
+  const __m128 d = _mm_setr_ps(patch.direction.x, patch.direction.y, patch.direction.z, 0.0f);
+  const float* amplitude = amplitudes.data();
+  const Lanes* rest = restPositions_.data();
+  Lanes* now = positions_.data();
+  Vec3* shown = vertices.data();
+  for (const int i : patch.vertices) {
+    const __m128 swing = _mm_set1_ps(decay * amplitude[i] * wave);
+    const __m128 p = _mm_add_ps(_mm_load_ps(rest[i].v), _mm_mul_ps(d, swing));
+    _mm_store_ps(now[i].v, p);
+    StoreXYZ(shown[i], p);
+  }
+}
+
+void MeshPatchNormals::UpdateFaces(MeshPatch& patch) const {
+  const Lanes* p = positions_.data();
+  const int* c = patch.corners.data();
+  Lanes* faces = patch.faces.data();
   const std::size_t count = patch.triangles.size();
-  for (std::size_t j = 0; j < count; ++j) {
-    const int* c = corners + 3 * static_cast<std::ptrdiff_t>(patch.triangles[j]);
-    const __m128 a = _mm_loadu_ps(p + 3 * static_cast<std::ptrdiff_t>(c[0]));
-    const __m128 b = _mm_loadu_ps(p + 3 * static_cast<std::ptrdiff_t>(c[1]));
-    const __m128 d = _mm_loadu_ps(p + 3 * static_cast<std::ptrdiff_t>(c[2]));
-    const __m128 u = _mm_sub_ps(b, a);
-    const __m128 v = _mm_sub_ps(d, a);
+  for (std::size_t j = 0; j < count; ++j, c += 3) {
+    const __m128 a = _mm_load_ps(At(p, c[0]).v);
+    const __m128 u = _mm_sub_ps(_mm_load_ps(At(p, c[1]).v), a);
+    const __m128 v = _mm_sub_ps(_mm_load_ps(At(p, c[2]).v), a);
     // u * v.yzx - u.yzx * v is (cross.z, cross.x, cross.y), each lane the same products and
     // difference as Vec3::Cross.
-    const __m128 w = _mm_sub_ps(_mm_mul_ps(u, YZX(v)), _mm_mul_ps(YZX(u), v));
-    _mm_store_ps(faces[j].v, _mm_and_ps(YZX(w), xyz));
+    _mm_store_ps(faces[j].v, _mm_sub_ps(_mm_mul_ps(u, YZX(v)), _mm_mul_ps(YZX(u), v)));
   }
 }
 
 void MeshPatchNormals::UpdateNormals(const MeshPatch& patch, std::span<Vec3> normals) const {
   const int* g = patch.gather.data();
   const int* end = g + patch.gather.size();
-  const FaceLanes* faces = patch.faces.data();
+  const Lanes* faces = patch.faces.data();
   Vec3* out = normals.data();
   const __m128 tiny = _mm_set1_ps(1e-12f);
   const __m128 up = _mm_set1_ps(1.0f);
@@ -219,34 +253,52 @@ void MeshPatchNormals::UpdateNormals(const MeshPatch& patch, std::span<Vec3> nor
     // Four sums side by side, each in its own triangles' order.
     __m128 s0 = _mm_setzero_ps(), s1 = s0, s2 = s0, s3 = s0;
     for (int row = 0; row < rows; ++row, g += 4) {
-      s0 = _mm_add_ps(s0, _mm_load_ps(faces[g[0]].v));
-      s1 = _mm_add_ps(s1, _mm_load_ps(faces[g[1]].v));
-      s2 = _mm_add_ps(s2, _mm_load_ps(faces[g[2]].v));
-      s3 = _mm_add_ps(s3, _mm_load_ps(faces[g[3]].v));
+      s0 = _mm_add_ps(s0, _mm_load_ps(At(faces, g[0]).v));
+      s1 = _mm_add_ps(s1, _mm_load_ps(At(faces, g[1]).v));
+      s2 = _mm_add_ps(s2, _mm_load_ps(At(faces, g[2]).v));
+      s3 = _mm_add_ps(s3, _mm_load_ps(At(faces, g[3]).v));
     }
-    _MM_TRANSPOSE4_PS(s0, s1, s2, s3);  // now the x, y, z (and zeros) of the four
-    const __m128 len =
-        _mm_sqrt_ps(_mm_add_ps(_mm_add_ps(_mm_mul_ps(s0, s0), _mm_mul_ps(s1, s1)), _mm_mul_ps(s2, s2)));
+    _MM_TRANSPOSE4_PS(s0, s1, s2, s3);  // now the z, x, y (and zeros) of the four
+    const __m128 x = s1, y = s2, z = s0;
+    const __m128 len = _mm_sqrt_ps(_mm_add_ps(_mm_add_ps(_mm_mul_ps(x, x), _mm_mul_ps(y, y)), _mm_mul_ps(z, z)));
     // Where the length is too small the quotients are dropped for (0, 1, 0).
     const __m128 keep = _mm_cmpgt_ps(len, tiny);
-    __m128 nx = _mm_and_ps(keep, _mm_div_ps(s0, len));
-    __m128 ny = _mm_or_ps(_mm_and_ps(keep, _mm_div_ps(s1, len)), _mm_andnot_ps(keep, up));
-    __m128 nz = _mm_and_ps(keep, _mm_div_ps(s2, len));
+    __m128 nx = _mm_and_ps(keep, _mm_div_ps(x, len));
+    __m128 ny = _mm_or_ps(_mm_and_ps(keep, _mm_div_ps(y, len)), _mm_andnot_ps(keep, up));
+    __m128 nz = _mm_and_ps(keep, _mm_div_ps(z, len));
     __m128 nw = _mm_setzero_ps();
     _MM_TRANSPOSE4_PS(nx, ny, nz, nw);
-    const __m128 n[4] = {nx, ny, nz, nw};
-    for (int k = 0; k < 4; ++k) {
-      Vec3& o = out[v[k]];
-      _mm_storel_pi(reinterpret_cast<__m64*>(&o.x), n[k]);
-      _mm_store_ss(&o.z, _mm_movehl_ps(n[k], n[k]));
-    }
+    StoreXYZ(out[v[0]], nx);
+    StoreXYZ(out[v[1]], ny);
+    StoreXYZ(out[v[2]], nz);
+    StoreXYZ(out[v[3]], nw);
   }
 }
 
 #else
 
-void MeshPatchNormals::UpdateFaces(MeshPatch& patch, std::span<const Vec3> positions) const {
-  for (std::size_t j = 0; j < patch.triangles.size(); ++j) patch.faces[j] = Face(patch.triangles[j], positions.data());
+void MeshPatchNormals::Swing(const MeshPatch& patch, std::span<const float> amplitudes, float decay, float wave,
+                             std::span<Vec3> vertices) {
+  const Vec3 d = patch.direction;
+  for (const int i : patch.vertices) {
+    const float swing = decay * amplitudes[i] * wave;
+    const float* r = restPositions_[i].v;
+    positions_[i] = {{r[0] + d.x * swing, r[1] + d.y * swing, r[2] + d.z * swing, 0.0f}};
+    vertices[i] = {positions_[i].v[0], positions_[i].v[1], positions_[i].v[2]};
+  }
+}
+
+void MeshPatchNormals::UpdateFaces(MeshPatch& patch) const {
+  const Lanes* p = positions_.data();
+  const int* c = patch.corners.data();
+  for (std::size_t j = 0; j < patch.triangles.size(); ++j, c += 3) {
+    const float* a = At(p, c[0]).v;
+    const float* b = At(p, c[1]).v;
+    const float* d = At(p, c[2]).v;
+    const float ux = b[0] - a[0], uy = b[1] - a[1], uz = b[2] - a[2];
+    const float vx = d[0] - a[0], vy = d[1] - a[1], vz = d[2] - a[2];
+    patch.faces[j] = {{ux * vy - uy * vx, uy * vz - uz * vy, uz * vx - ux * vz, 0.0f}};  // z, x, y
+  }
 }
 
 void MeshPatchNormals::UpdateNormals(const MeshPatch& patch, std::span<Vec3> normals) const {
@@ -259,10 +311,10 @@ void MeshPatchNormals::UpdateNormals(const MeshPatch& patch, std::span<Vec3> nor
     for (int k = 0; k < 4; ++k) {
       float x = 0.0f, y = 0.0f, z = 0.0f;
       for (int row = 0; row < rows; ++row) {
-        const float* f = patch.faces[g[4 * row + k]].v;
-        x += f[0];
-        y += f[1];
-        z += f[2];
+        const float* f = At(patch.faces.data(), g[4 * row + k]).v;
+        x += f[1];
+        y += f[2];
+        z += f[0];
       }
       const float len = std::sqrt(x * x + y * y + z * z);
       normals[v[k]] = len > 1e-12f ? Vec3{x / len, y / len, z / len} : Vec3::Up();
@@ -272,6 +324,14 @@ void MeshPatchNormals::UpdateNormals(const MeshPatch& patch, std::span<Vec3> nor
 }
 
 #endif
+
+void MeshPatchNormals::RestPositions(const MeshPatch& patch, std::span<Vec3> vertices) {
+  for (const int i : patch.vertices) {
+    positions_[i] = restPositions_[i];
+    const float* r = restPositions_[i].v;
+    vertices[i] = {r[0], r[1], r[2]};
+  }
+}
 
 void MeshPatchNormals::RestoreNormals(const MeshPatch& patch, std::span<Vec3> normals) const {
   for (const int v : patch.normals) normals[v] = restNormals_[v];

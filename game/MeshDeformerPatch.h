@@ -2,8 +2,8 @@
 // The part of a mesh one ripple moves, and the vertex normals kept up to date for just that part.
 // A normal comes out exactly as a whole-mesh recompute gives it (engine::Mesh::RecalculateNormals):
 // the face vectors of the vertex's triangles added in triangle order, then normalised. Storage is
-// sized once per mesh, so filling patches and updating them allocates nothing. On x86 the faces
-// and sums run on 4-wide vectors and four normals are normalised at once; each lane does the
+// sized once per mesh, so filling patches and updating them allocates nothing. On x86 positions,
+// faces and sums run on 4-wide vectors and four normals are normalised at once; each lane does the
 // scalar operations in the scalar order, so the results are the same bits.
 
 #include <cstdint>
@@ -12,8 +12,9 @@
 
 #include "engine/math/Vec3.h"
 
-// x, y, z and a zero, aligned for one vector load.
-struct alignas(16) FaceLanes {
+// Three floats and a fourth that is 0, aligned for one vector load: a position (x, y, z) or a face
+// vector, kept as (z, x, y), the order the vector cross product gives it.
+struct alignas(16) Lanes {
   float v[4];
 };
 
@@ -21,12 +22,13 @@ struct alignas(16) FaceLanes {
 struct MeshPatch {
   std::vector<int> vertices;   // the vertices it moves
   std::vector<int> triangles;  // every triangle with at least one of them as a corner
+  std::vector<int> corners;    // those triangles' corners, as byte offsets into the positions
   std::vector<int> normals;    // the vertices whose normal those triangles feed (the moved ones too)
   // The face vectors the normals add up: first those of `triangles`, in that order (recomputed
   // each frame), then the resting ones of the normal vertices' other triangles, then zeros.
-  std::vector<FaceLanes> faces;
+  std::vector<Lanes> faces;
   // The normal vertices four at a time: the four vertices (the last four repeat the last one),
-  // how many rows follow, then the rows, each the four vertices' next slot in `faces`. Short
+  // how many rows follow, then the rows, each the four vertices' next face (a byte offset). Short
   // lists are padded with the zeros (+0 added to a sum that started at +0 changes no bit). The
   // fours are taken in order of triangle count, so the padding stays small.
   std::vector<int> gather;
@@ -50,9 +52,14 @@ class MeshPatchNormals {
   // vertices are set. Every vertex outside the patch must be at rest while it is updated.
   void Complete(MeshPatch& patch);
 
-  // The face vectors of the patch's triangles from the current positions. `positions` holds one
-  // spare element past the mesh's vertices (its value does not matter): each is read 16 bytes wide.
-  void UpdateFaces(MeshPatch& patch, std::span<const engine::Vec3> positions) const;
+  // Moves the patch's vertices to rest + direction x (decay x amplitude x wave), here and in
+  // `vertices` (the mesh's); `amplitudes` holds one per mesh vertex.
+  void Swing(const MeshPatch& patch, std::span<const float> amplitudes, float decay, float wave,
+             std::span<engine::Vec3> vertices);
+  // Puts the patch's vertices back at rest, here and in `vertices`.
+  void RestPositions(const MeshPatch& patch, std::span<engine::Vec3> vertices);
+  // The face vectors of the patch's triangles from the current positions.
+  void UpdateFaces(MeshPatch& patch) const;
   // The normals of the patch's normal vertices from its faces, written into `normals` (the mesh's).
   void UpdateNormals(const MeshPatch& patch, std::span<engine::Vec3> normals) const;
   // The normals of the patch's normal vertices as loaded (for a patch back at rest).
@@ -62,7 +69,7 @@ class MeshPatchNormals {
   std::span<const engine::Vec3> RestNormals() const { return restNormals_; }
 
  private:
-  FaceLanes Face(int triangle, const engine::Vec3* positions) const;
+  Lanes Face(int triangle, std::span<const engine::Vec3> positions) const;
   engine::Vec3 VertexNormal(int vertex) const;
   uint32_t NextMark();
   void ListNormalsForGather(MeshPatch& patch);
@@ -70,7 +77,9 @@ class MeshPatchNormals {
   std::vector<int> corners_;              // three vertex indices per triangle
   std::vector<int> vertexTriangleStart_;  // per vertex, where its triangles begin in vertexTriangles_
   std::vector<int> vertexTriangles_;      // each vertex's triangles in ascending order
-  std::vector<FaceLanes> restFaces_;      // per triangle, its face vector at rest
+  std::vector<Lanes> restFaces_;          // per triangle, its face vector at rest
+  std::vector<Lanes> restPositions_;
+  std::vector<Lanes> positions_;          // as the ripple has them now
   std::vector<engine::Vec3> restNormals_;
   int maxTriangles_ = 0;                  // the most triangles any vertex has
   // Scratch of filling a patch: marks so a triangle or vertex is listed once, each listed
