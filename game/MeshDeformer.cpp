@@ -54,12 +54,12 @@ void MeshDeformer::TakeMeshCopy() {
   originalVertices = deformingMesh->Vertices();
   deformDirection.assign(originalVertices.size(), engine::Vec3{});
   deformAmplitude.assign(originalVertices.size(), 0.0f);
-  patchNormals.Build(deformingMesh->Triangles(), originalVertices, deformingMesh->Normals());
-  patchNormals.Reserve(nextPatch);
-  patchNormals.Reserve(livePatch);
+  patchGeometry.Build(deformingMesh->Triangles(), originalVertices, deformingMesh->Normals());
+  patchGeometry.Reserve(nextPatch);
+  patchGeometry.Reserve(livePatch);
   // The copy starts with every normal as the patches keep them at rest; from here on only what a
   // ripple moves is written.
-  deformingMesh->SetNormals(patchNormals.RestNormals());
+  deformingMesh->SetNormals(patchGeometry.RestNormals());
 }
 
 void MeshDeformer::AddDeformingForce(engine::Vec3 point, engine::Vec3 normal, float waveAmplitude,
@@ -92,7 +92,7 @@ void MeshDeformer::AddDeformingForce(engine::Vec3 point, engine::Vec3 normal, fl
       deformAmplitude[i] = 0.0f;
     }
   }
-  if (patchNormals.Built()) patchNormals.Complete(nextPatch);
+  if (patchGeometry.Built()) patchGeometry.Complete(nextPatch);
   peakSwing = peak * normal.Magnitude();
   stillSwing = t.InverseTransformVector({0.0f, kStillDistance, 0.0f}).Magnitude();
   rippleStarted = true;
@@ -116,23 +116,23 @@ void MeshDeformer::Animate() {
   // A new ripple replaces the one the mesh shows: what only the older one moved goes to rest.
   const bool replaced = rippleStarted;
   if (replaced) {
-    patchNormals.RestPositions(livePatch, meshVertices);
+    patchGeometry.RestPositions(livePatch, meshVertices);
     std::swap(livePatch, nextPatch);  // nextPatch now holds what the older ripple moved
     rippleStarted = false;
   }
   const bool still = multiplierV * peakSwing <= stillSwing;
   if (still)
-    patchNormals.RestPositions(livePatch, meshVertices);
+    patchGeometry.RestPositions(livePatch, meshVertices);
   else
-    patchNormals.Swing(livePatch, deformAmplitude, multiplierV, sine, meshVertices);
+    patchGeometry.Swing(livePatch, deformAmplitude, multiplierV, sine, meshVertices);
   // The older ripple's normals go back first: the live one's overwrite those the two share.
-  if (replaced) patchNormals.RestoreNormals(nextPatch, meshNormals);
+  if (replaced) patchGeometry.RestoreNormals(nextPatch, meshNormals);
   if (still) {
-    patchNormals.RestoreNormals(livePatch, meshNormals);
+    patchGeometry.RestoreNormals(livePatch, meshNormals);
   } else {
     // Every position is final before any face is taken.
-    patchNormals.UpdateFaces(livePatch);
-    patchNormals.UpdateNormals(livePatch, meshNormals);
+    patchGeometry.UpdateFaces(livePatch);
+    patchGeometry.UpdateNormals(livePatch, meshNormals);
   }
   if (replaced) nextPatch.Clear();
   if (still) livePatch.Clear();
@@ -142,8 +142,8 @@ void MeshDeformer::Settle() {
   rippleStarted = false;  // a ripple not shown yet is dropped with the rest
   nextPatch.Clear();
   if (!deformingMesh || livePatch.Empty()) return;  // already at rest
-  patchNormals.RestPositions(livePatch, deformingMesh->EditVertices());
-  patchNormals.RestoreNormals(livePatch, deformingMesh->EditNormals());
+  patchGeometry.RestPositions(livePatch, deformingMesh->EditVertices());
+  patchGeometry.RestoreNormals(livePatch, deformingMesh->EditNormals());
   livePatch.Clear();
 }
 

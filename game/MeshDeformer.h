@@ -3,9 +3,9 @@
 // the punch direction by a damped sine wave. The component owns a private copy of the mesh and
 // registers its character's colliders with the punch code so a struck collider leads here. Each
 // frame only the vertices within the impact radius move, and only the normals their triangles feed
-// are recomputed and written to the mesh; once the wave has died down to nothing visible the mesh goes back to rest and
-// the ripple costs nothing more. The arrays are sized once, on the first frame; animating
-// allocates nothing.
+// are recomputed, all written in place into the mesh; once the wave has died down to nothing
+// visible the mesh goes back to rest and the ripple costs nothing more. The arrays are sized once,
+// on the first frame; animating allocates nothing.
 
 #include <memory>
 #include <span>
@@ -67,8 +67,8 @@ class MeshDeformer final : public engine::ComponentOf<MeshDeformer> {
   engine::Ref<engine::SkinnedMesh> skinnedMesh;
 
   // What the latest ripple moves (filled when it starts), what the mesh shows moved now, and the
-  // normals of both. `rippleStarted`: the latest ripple has not been animated yet.
-  MeshPatchNormals patchNormals;
+  // geometry of both. `rippleStarted`: the latest ripple has not been animated yet.
+  MeshPatchGeometry patchGeometry;
   MeshPatch nextPatch;
   MeshPatch livePatch;
   bool rippleStarted = false;

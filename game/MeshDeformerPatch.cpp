@@ -21,7 +21,7 @@ void MeshPatch::Clear() {
   gather.clear();
 }
 
-void MeshPatchNormals::Build(std::span<const int> triangles, std::span<const Vec3> restPositions,
+void MeshPatchGeometry::Build(std::span<const int> triangles, std::span<const Vec3> restPositions,
                              std::span<const Vec3> loadedNormals) {
   const int n = static_cast<int>(restPositions.size());
   corners_.clear();
@@ -65,19 +65,22 @@ void MeshPatchNormals::Build(std::span<const int> triangles, std::span<const Vec
   sortedNormals_.reserve(static_cast<std::size_t>(n));
 }
 
-void MeshPatchNormals::Reserve(MeshPatch& patch) const {
+void MeshPatchGeometry::Reserve(MeshPatch& patch) const {
   const std::size_t n = restNormals_.size();
   patch.vertices.reserve(n);
   patch.triangles.reserve(restFaces_.size());
   patch.corners.reserve(3 * restFaces_.size());
   patch.normals.reserve(n);
   patch.faces.reserve(restFaces_.size() + 1);
-  // Five heads a four; every triangle corner once; the padding of fours taken by triangle count
-  // (at most 3 x the largest count over all of them) and the repeats in the last (as much again).
-  patch.gather.reserve(5 * (n / 4 + 1) + vertexTriangles_.size() + 6 * static_cast<std::size_t>(maxTriangles_));
+  // The heads of each group; every triangle corner once; the padding of groups taken by triangle
+  // count (at most group - 1 times the largest count over all of them) and the repeats in the last
+  // group (as much again).
+  const std::size_t group = MeshPatch::kGroup;
+  patch.gather.reserve((group + 1) * (n / group + 1) + vertexTriangles_.size() +
+                       2 * (group - 1) * static_cast<std::size_t>(maxTriangles_));
 }
 
-uint32_t MeshPatchNormals::NextMark() {
+uint32_t MeshPatchGeometry::NextMark() {
   if (++mark_ == 0) {
     // After four billion patches: start the marks over.
     std::fill(triangleMark_.begin(), triangleMark_.end(), 0u);
@@ -87,7 +90,7 @@ uint32_t MeshPatchNormals::NextMark() {
   return mark_;
 }
 
-void MeshPatchNormals::Complete(MeshPatch& patch) {
+void MeshPatchGeometry::Complete(MeshPatch& patch) {
   patch.triangles.clear();
   patch.corners.clear();
   patch.normals.clear();
@@ -112,7 +115,7 @@ void MeshPatchNormals::Complete(MeshPatch& patch) {
       patch.triangles.push_back(t);
       for (int k = 0; k < 3; ++k) {
         addNormal(corners_[3 * t + k]);
-        patch.corners.push_back(corners_[3 * t + k] * static_cast<int>(sizeof(Lanes)));
+        patch.corners.push_back(corners_[3 * t + k] * static_cast<int>(sizeof(PatchLanes)));
       }
     }
   }
@@ -120,11 +123,11 @@ void MeshPatchNormals::Complete(MeshPatch& patch) {
   for (const int v : patch.normals)
     for (int i = vertexTriangleStart_[v]; i < vertexTriangleStart_[v + 1]; ++i)
       if (triangleMark_[vertexTriangles_[i]] != mark) addFace(vertexTriangles_[i]);
-  patch.faces.push_back(Lanes{});
+  patch.faces.push_back(PatchLanes{});
   ListNormalsForGather(patch);
 }
 
-void MeshPatchNormals::ListNormalsForGather(MeshPatch& patch) {
+void MeshPatchGeometry::ListNormalsForGather(MeshPatch& patch) {
   auto count = [&](int v) { return vertexTriangleStart_[v + 1] - vertexTriangleStart_[v]; };
   // A counting sort, stable, by how many triangles each normal vertex has.
   std::fill(countOfTriangleCount_.begin(), countOfTriangleCount_.end(), 0);
@@ -142,26 +145,27 @@ void MeshPatchNormals::ListNormalsForGather(MeshPatch& patch) {
   patch.gather.clear();
   const int zeros = static_cast<int>(patch.faces.size()) - 1;
   const int listed = static_cast<int>(patch.normals.size());
-  for (int g = 0; g < listed; g += 4) {
-    int v[4];
+  constexpr int kGroup = MeshPatch::kGroup;
+  for (int g = 0; g < listed; g += kGroup) {
+    int v[kGroup];
     int rows = 0;
-    for (int k = 0; k < 4; ++k) {
+    for (int k = 0; k < kGroup; ++k) {
       v[k] = patch.normals[static_cast<std::size_t>(std::min(g + k, listed - 1))];
       rows = std::max(rows, count(v[k]));
-      patch.gather.push_back(v[k]);
+      patch.gather.push_back(v[k] * static_cast<int>(sizeof(Vec3)));
     }
     patch.gather.push_back(rows);
     for (int row = 0; row < rows; ++row)
-      for (int k = 0; k < 4; ++k)
+      for (int k = 0; k < kGroup; ++k)
         patch.gather.push_back(
             (row < count(v[k]) ? triangleSlot_[vertexTriangles_[vertexTriangleStart_[v[k]] + row]] : zeros) *
-            static_cast<int>(sizeof(Lanes)));
+            static_cast<int>(sizeof(PatchLanes)));
   }
 }
 
 // Component by component, in the order of Vec3::Cross, so the results match the whole-mesh
 // recompute bit for bit.
-Lanes MeshPatchNormals::Face(int t, std::span<const Vec3> p) const {
+PatchLanes MeshPatchGeometry::Face(int t, std::span<const Vec3> p) const {
   const int* c = &corners_[3 * static_cast<std::size_t>(t)];
   const Vec3& a = p[c[0]];
   const Vec3& b = p[c[1]];
@@ -173,7 +177,7 @@ Lanes MeshPatchNormals::Face(int t, std::span<const Vec3> p) const {
 }
 
 // The sum in triangle order from 0, then Vec3::Magnitude's order: (x*x + y*y) + z*z.
-Vec3 MeshPatchNormals::VertexNormal(int v) const {
+Vec3 MeshPatchGeometry::VertexNormal(int v) const {
   float x = 0.0f, y = 0.0f, z = 0.0f;
   for (int i = vertexTriangleStart_[v]; i < vertexTriangleStart_[v + 1]; ++i) {
     const float* f = restFaces_[vertexTriangles_[i]].v;
@@ -193,6 +197,11 @@ const T& At(const T* base, int offset) {
   return *reinterpret_cast<const T*>(reinterpret_cast<const char*>(base) + offset);
 }
 
+template <class T>
+T& At(T* base, int offset) {
+  return *reinterpret_cast<T*>(reinterpret_cast<char*>(base) + offset);
+}
+
 }  // namespace
 
 #if defined(__SSE2__)
@@ -209,12 +218,12 @@ inline void StoreXYZ(Vec3& out, __m128 v) {
 
 }  // namespace
 
-void MeshPatchNormals::Swing(const MeshPatch& patch, std::span<const float> amplitudes, float decay, float wave,
+void MeshPatchGeometry::Swing(const MeshPatch& patch, std::span<const float> amplitudes, float decay, float wave,
                              std::span<Vec3> vertices) {
   const __m128 d = _mm_setr_ps(patch.direction.x, patch.direction.y, patch.direction.z, 0.0f);
   const float* amplitude = amplitudes.data();
-  const Lanes* rest = restPositions_.data();
-  Lanes* now = positions_.data();
+  const PatchLanes* rest = restPositions_.data();
+  PatchLanes* now = positions_.data();
   Vec3* shown = vertices.data();
   for (const int i : patch.vertices) {
     const __m128 swing = _mm_set1_ps(decay * amplitude[i] * wave);
@@ -224,10 +233,10 @@ void MeshPatchNormals::Swing(const MeshPatch& patch, std::span<const float> ampl
   }
 }
 
-void MeshPatchNormals::UpdateFaces(MeshPatch& patch) const {
-  const Lanes* p = positions_.data();
+void MeshPatchGeometry::UpdateFaces(MeshPatch& patch) const {
+  const PatchLanes* p = positions_.data();
   const int* c = patch.corners.data();
-  Lanes* faces = patch.faces.data();
+  PatchLanes* faces = patch.faces.data();
   const std::size_t count = patch.triangles.size();
   for (std::size_t j = 0; j < count; ++j, c += 3) {
     const __m128 a = _mm_load_ps(At(p, c[0]).v);
@@ -239,45 +248,58 @@ void MeshPatchNormals::UpdateFaces(MeshPatch& patch) const {
   }
 }
 
-void MeshPatchNormals::UpdateNormals(const MeshPatch& patch, std::span<Vec3> normals) const {
+namespace {
+
+// The normals of four vertices from their sums of face vectors (lanes z, x, y, 0).
+inline void NormaliseFour(__m128 s0, __m128 s1, __m128 s2, __m128 s3, const int* v, Vec3* out) {
+  _MM_TRANSPOSE4_PS(s0, s1, s2, s3);  // now the z, x, y (and zeros) of the four
+  const __m128 x = s1, y = s2, z = s0;
+  const __m128 len = _mm_sqrt_ps(_mm_add_ps(_mm_add_ps(_mm_mul_ps(x, x), _mm_mul_ps(y, y)), _mm_mul_ps(z, z)));
+  // Where the length is too small the quotients are dropped for (0, 1, 0).
+  const __m128 keep = _mm_cmpgt_ps(len, _mm_set1_ps(1e-12f));
+  __m128 nx = _mm_and_ps(keep, _mm_div_ps(x, len));
+  __m128 ny = _mm_or_ps(_mm_and_ps(keep, _mm_div_ps(y, len)), _mm_andnot_ps(keep, _mm_set1_ps(1.0f)));
+  __m128 nz = _mm_and_ps(keep, _mm_div_ps(z, len));
+  __m128 nw = _mm_setzero_ps();
+  _MM_TRANSPOSE4_PS(nx, ny, nz, nw);
+  StoreXYZ(At(out, v[0]), nx);
+  StoreXYZ(At(out, v[1]), ny);
+  StoreXYZ(At(out, v[2]), nz);
+  StoreXYZ(At(out, v[3]), nw);
+}
+
+}  // namespace
+
+void MeshPatchGeometry::UpdateNormals(const MeshPatch& patch, std::span<Vec3> normals) const {
+  static_assert(MeshPatch::kGroup == 8);
   const int* g = patch.gather.data();
   const int* end = g + patch.gather.size();
-  const Lanes* faces = patch.faces.data();
+  const PatchLanes* faces = patch.faces.data();
   Vec3* out = normals.data();
-  const __m128 tiny = _mm_set1_ps(1e-12f);
-  const __m128 up = _mm_set1_ps(1.0f);
   while (g != end) {
     const int* v = g;
-    const int rows = g[4];
-    g += 5;
-    // Four sums side by side, each in its own triangles' order.
-    __m128 s0 = _mm_setzero_ps(), s1 = s0, s2 = s0, s3 = s0;
-    for (int row = 0; row < rows; ++row, g += 4) {
+    const int rows = g[8];
+    g += 9;
+    // Eight sums side by side, each in its own triangles' order.
+    __m128 s0 = _mm_setzero_ps(), s1 = s0, s2 = s0, s3 = s0, s4 = s0, s5 = s0, s6 = s0, s7 = s0;
+    for (const int* last = g + 8 * rows; g != last; g += 8) {
       s0 = _mm_add_ps(s0, _mm_load_ps(At(faces, g[0]).v));
       s1 = _mm_add_ps(s1, _mm_load_ps(At(faces, g[1]).v));
       s2 = _mm_add_ps(s2, _mm_load_ps(At(faces, g[2]).v));
       s3 = _mm_add_ps(s3, _mm_load_ps(At(faces, g[3]).v));
+      s4 = _mm_add_ps(s4, _mm_load_ps(At(faces, g[4]).v));
+      s5 = _mm_add_ps(s5, _mm_load_ps(At(faces, g[5]).v));
+      s6 = _mm_add_ps(s6, _mm_load_ps(At(faces, g[6]).v));
+      s7 = _mm_add_ps(s7, _mm_load_ps(At(faces, g[7]).v));
     }
-    _MM_TRANSPOSE4_PS(s0, s1, s2, s3);  // now the z, x, y (and zeros) of the four
-    const __m128 x = s1, y = s2, z = s0;
-    const __m128 len = _mm_sqrt_ps(_mm_add_ps(_mm_add_ps(_mm_mul_ps(x, x), _mm_mul_ps(y, y)), _mm_mul_ps(z, z)));
-    // Where the length is too small the quotients are dropped for (0, 1, 0).
-    const __m128 keep = _mm_cmpgt_ps(len, tiny);
-    __m128 nx = _mm_and_ps(keep, _mm_div_ps(x, len));
-    __m128 ny = _mm_or_ps(_mm_and_ps(keep, _mm_div_ps(y, len)), _mm_andnot_ps(keep, up));
-    __m128 nz = _mm_and_ps(keep, _mm_div_ps(z, len));
-    __m128 nw = _mm_setzero_ps();
-    _MM_TRANSPOSE4_PS(nx, ny, nz, nw);
-    StoreXYZ(out[v[0]], nx);
-    StoreXYZ(out[v[1]], ny);
-    StoreXYZ(out[v[2]], nz);
-    StoreXYZ(out[v[3]], nw);
+    NormaliseFour(s0, s1, s2, s3, v, out);
+    NormaliseFour(s4, s5, s6, s7, v + 4, out);
   }
 }
 
 #else
 
-void MeshPatchNormals::Swing(const MeshPatch& patch, std::span<const float> amplitudes, float decay, float wave,
+void MeshPatchGeometry::Swing(const MeshPatch& patch, std::span<const float> amplitudes, float decay, float wave,
                              std::span<Vec3> vertices) {
   const Vec3 d = patch.direction;
   for (const int i : patch.vertices) {
@@ -288,8 +310,8 @@ void MeshPatchNormals::Swing(const MeshPatch& patch, std::span<const float> ampl
   }
 }
 
-void MeshPatchNormals::UpdateFaces(MeshPatch& patch) const {
-  const Lanes* p = positions_.data();
+void MeshPatchGeometry::UpdateFaces(MeshPatch& patch) const {
+  const PatchLanes* p = positions_.data();
   const int* c = patch.corners.data();
   for (std::size_t j = 0; j < patch.triangles.size(); ++j, c += 3) {
     const float* a = At(p, c[0]).v;
@@ -301,31 +323,31 @@ void MeshPatchNormals::UpdateFaces(MeshPatch& patch) const {
   }
 }
 
-void MeshPatchNormals::UpdateNormals(const MeshPatch& patch, std::span<Vec3> normals) const {
+void MeshPatchGeometry::UpdateNormals(const MeshPatch& patch, std::span<Vec3> normals) const {
   const int* g = patch.gather.data();
   const int* end = g + patch.gather.size();
   while (g != end) {
     const int* v = g;
-    const int rows = g[4];
-    g += 5;
-    for (int k = 0; k < 4; ++k) {
+    const int rows = g[MeshPatch::kGroup];
+    g += MeshPatch::kGroup + 1;
+    for (int k = 0; k < MeshPatch::kGroup; ++k) {
       float x = 0.0f, y = 0.0f, z = 0.0f;
       for (int row = 0; row < rows; ++row) {
-        const float* f = At(patch.faces.data(), g[4 * row + k]).v;
+        const float* f = At(patch.faces.data(), g[MeshPatch::kGroup * row + k]).v;
         x += f[1];
         y += f[2];
         z += f[0];
       }
       const float len = std::sqrt(x * x + y * y + z * z);
-      normals[v[k]] = len > 1e-12f ? Vec3{x / len, y / len, z / len} : Vec3::Up();
+      At(normals.data(), v[k]) = len > 1e-12f ? Vec3{x / len, y / len, z / len} : Vec3::Up();
     }
-    g += 4 * rows;
+    g += MeshPatch::kGroup * rows;
   }
 }
 
 #endif
 
-void MeshPatchNormals::RestPositions(const MeshPatch& patch, std::span<Vec3> vertices) {
+void MeshPatchGeometry::RestPositions(const MeshPatch& patch, std::span<Vec3> vertices) {
   for (const int i : patch.vertices) {
     positions_[i] = restPositions_[i];
     const float* r = restPositions_[i].v;
@@ -333,6 +355,6 @@ void MeshPatchNormals::RestPositions(const MeshPatch& patch, std::span<Vec3> ver
   }
 }
 
-void MeshPatchNormals::RestoreNormals(const MeshPatch& patch, std::span<Vec3> normals) const {
+void MeshPatchGeometry::RestoreNormals(const MeshPatch& patch, std::span<Vec3> normals) const {
   for (const int v : patch.normals) normals[v] = restNormals_[v];
 }

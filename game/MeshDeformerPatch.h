@@ -1,10 +1,11 @@
 #pragma once
-// The part of a mesh one ripple moves, and the vertex normals kept up to date for just that part.
-// A normal comes out exactly as a whole-mesh recompute gives it (engine::Mesh::RecalculateNormals):
-// the face vectors of the vertex's triangles added in triangle order, then normalised. Storage is
-// sized once per mesh, so filling patches and updating them allocates nothing. On x86 positions,
-// faces and sums run on 4-wide vectors and four normals are normalised at once; each lane does the
-// scalar operations in the scalar order, so the results are the same bits.
+// The part of a mesh one ripple moves, and its positions, faces and vertex normals kept up to date
+// for just that part. A normal comes out exactly as a whole-mesh recompute gives it
+// (engine::Mesh::RecalculateNormals): the face vectors of the vertex's triangles added in triangle
+// order, then normalised. Storage is sized once per mesh, so filling patches and updating them
+// allocates nothing. On x86 a position, a face and a sum are each one 4-wide vector, and four
+// normals are normalised at once; each lane does the scalar operations in the scalar order, so
+// the results are the same bits.
 
 #include <cstdint>
 #include <span>
@@ -14,7 +15,7 @@
 
 // Three floats and a fourth that is 0, aligned for one vector load: a position (x, y, z) or a face
 // vector, kept as (z, x, y), the order the vector cross product gives it.
-struct alignas(16) Lanes {
+struct alignas(16) PatchLanes {
   float v[4];
 };
 
@@ -26,11 +27,12 @@ struct MeshPatch {
   std::vector<int> normals;    // the vertices whose normal those triangles feed (the moved ones too)
   // The face vectors the normals add up: first those of `triangles`, in that order (recomputed
   // each frame), then the resting ones of the normal vertices' other triangles, then zeros.
-  std::vector<Lanes> faces;
-  // The normal vertices four at a time: the four vertices (the last four repeat the last one),
-  // how many rows follow, then the rows, each the four vertices' next face (a byte offset). Short
-  // lists are padded with the zeros (+0 added to a sum that started at +0 changes no bit). The
-  // fours are taken in order of triangle count, so the padding stays small.
+  std::vector<PatchLanes> faces;
+  // The normal vertices eight at a time: the eight vertices (the last eight repeat the last one),
+  // how many rows follow, then the rows, each the eight vertices' next face; all as byte offsets.
+  // Short lists are padded with the zeros (+0 added to a sum that started at +0 changes no bit).
+  // The eights are taken in order of triangle count, so the padding stays small.
+  static constexpr int kGroup = 8;
   std::vector<int> gather;
   engine::Vec3 direction;      // the way every moved vertex swings
 
@@ -38,7 +40,7 @@ struct MeshPatch {
   void Clear();
 };
 
-class MeshPatchNormals {
+class MeshPatchGeometry {
  public:
   // Takes the mesh's triangles (out-of-range ones are left out, as the whole-mesh recompute does),
   // its rest positions and its normals as loaded (computed when it has none). Allocates.
@@ -69,7 +71,7 @@ class MeshPatchNormals {
   std::span<const engine::Vec3> RestNormals() const { return restNormals_; }
 
  private:
-  Lanes Face(int triangle, std::span<const engine::Vec3> positions) const;
+  PatchLanes Face(int triangle, std::span<const engine::Vec3> positions) const;
   engine::Vec3 VertexNormal(int vertex) const;
   uint32_t NextMark();
   void ListNormalsForGather(MeshPatch& patch);
@@ -77,9 +79,9 @@ class MeshPatchNormals {
   std::vector<int> corners_;              // three vertex indices per triangle
   std::vector<int> vertexTriangleStart_;  // per vertex, where its triangles begin in vertexTriangles_
   std::vector<int> vertexTriangles_;      // each vertex's triangles in ascending order
-  std::vector<Lanes> restFaces_;          // per triangle, its face vector at rest
-  std::vector<Lanes> restPositions_;
-  std::vector<Lanes> positions_;          // as the ripple has them now
+  std::vector<PatchLanes> restFaces_;          // per triangle, its face vector at rest
+  std::vector<PatchLanes> restPositions_;
+  std::vector<PatchLanes> positions_;          // as the ripple has them now
   std::vector<engine::Vec3> restNormals_;
   int maxTriangles_ = 0;                  // the most triangles any vertex has
   // Scratch of filling a patch: marks so a triangle or vertex is listed once, each listed

@@ -8,6 +8,7 @@
 #include "engine/log/Log.h"
 #include "engine/math/MathUtil.h"
 #include "engine/mesh/Mesh.h"
+#include "engine/mesh/PrimitiveMeshes.h"
 #include "engine/mesh/SkinnedMesh.h"
 #include "engine/physics/components/SphereCollider.h"
 #include "game/MeshDeformer.h"
@@ -232,6 +233,44 @@ TEST(MeshDeformer, MovingOnlyTheRippledPartGivesWhatTheWholeMeshComputationGives
   EXPECT_EQ(k.deformer->deformerCount, 0);
   whole.Rest();
   compare(-1);
+}
+
+// A hub with 13 triangles round it (one vertex with more triangles than the others, in vertex
+// order they were not made in), a loose vertex in no triangle, and a sphere patch: lists of many
+// lengths side by side.
+std::shared_ptr<engine::Mesh> FanAndSphereMesh() {
+  auto mesh = std::make_shared<engine::Mesh>(engine::MakeSphereMesh(0.5f, 12, 12));
+  std::vector<Vec3> v = mesh->Vertices();
+  std::vector<int> tris = mesh->Triangles();
+  const int hub = static_cast<int>(v.size());
+  v.push_back({0, 0, -0.55f});
+  for (int i = 0; i < 13; ++i) {
+    const float a = 2.0f * kPi * static_cast<float>(i) / 13.0f;
+    v.push_back({0.2f * std::cos(a), 0.2f * std::sin(a), -0.55f + 0.01f * static_cast<float>(i % 3)});
+  }
+  for (int i = 0; i < 13; ++i) tris.insert(tris.end(), {hub + 1 + (i + 1) % 13, hub, hub + 1 + i});
+  v.push_back({0, 0, -0.5f});  // in no triangle: its normal is (0, 1, 0)
+  mesh->SetVertices(v);
+  mesh->SetTriangles(tris);
+  mesh->RecalculateNormals();
+  return mesh;
+}
+
+TEST(MeshDeformer, AWideRippleOverVerticesOfManyTriangleCountsGivesTheWholeMeshResult) {
+  RippleScene s;
+  Skin k = s.Add(FanAndSphereMesh());
+  s.engine.RunFrame();
+  WholeMeshRipple whole(*k.deformer->DeformingMesh());
+  k.deformer->AddDeformingForce({0, 0, -0.5f}, Vec3{0.2f, 0.1f, 1}.Normalized(), 10.0f, 0.6f);
+  whole.start = s.Now();
+  whole.count = 1;
+  for (int frame = 0; frame < 20; ++frame) {
+    s.engine.RunFrame();
+    whole.Animate(*k.deformer, s.Now());
+    const engine::Mesh& m = *k.deformer->DeformingMesh();
+    EXPECT_EQ(m.Vertices(), whole.mesh.Vertices()) << "frame " << frame;
+    EXPECT_EQ(m.Normals(), whole.mesh.Normals()) << "frame " << frame;
+  }
 }
 
 TEST(MeshDeformer, ARippleThatHasDiedDownLeavesTheMeshAtRestAndStopsWritingIt) {

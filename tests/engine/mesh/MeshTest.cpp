@@ -84,6 +84,22 @@ TEST(Mesh, ListedWritesTakeOnlyTheListedVerticesAndNormals) {
   EXPECT_EQ(m.Normals()[1], Vec3::Up());
 }
 
+TEST(Mesh, InPlaceWritesMoveTheVersionAndTheBoundsFollow) {
+  Mesh m;
+  m.SetVertices(std::vector<Vec3>{{0, 0, 0}, {1, 1, 1}});
+  m.SetNormals(std::vector<Vec3>(2, Vec3::Up()));
+  EXPECT_EQ(m.Bounds().Max(), Vec3(1, 1, 1));
+  uint64_t version = m.Version();
+  m.EditVertices()[1] = {3, 0, -1};
+  EXPECT_GT(m.Version(), version);
+  EXPECT_EQ(m.Bounds().Min(), Vec3(0, 0, -1));
+  EXPECT_EQ(m.Bounds().Max(), Vec3(3, 0, 0));
+  version = m.Version();
+  m.EditNormals()[0] = Vec3::Right();
+  EXPECT_GT(m.Version(), version);
+  EXPECT_EQ(m.Normals(), (std::vector<Vec3>{Vec3::Right(), Vec3::Up()}));
+}
+
 TEST(Mesh, WritingAMeshsOwnArrayBackKeepsIt) {
   Mesh m;
   const std::vector<Vec3> v = {{1, 2, 3}, {4, 5, 6}};
