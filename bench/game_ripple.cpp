@@ -47,6 +47,8 @@ void BM_Ripple(benchmark::State& state) {
   engine.RunFrames(3);
   const long long before = g_allocations.load();
   long long frames = 0;
+  // Game time stands still between the calls: each one redoes the same frame in full (the ripple
+  // keeps nothing from its last frame that would let it skip work).
   for (auto _ : state) {
     deformer.OnUpdate();
     benchmark::DoNotOptimize(deformer.DeformingMesh()->Vertices().data());
