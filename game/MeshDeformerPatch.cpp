@@ -236,14 +236,15 @@ void MeshPatchGeometry::Swing(const MeshPatch& patch, std::span<const float> amp
 void MeshPatchGeometry::UpdateFaces(MeshPatch& patch) const {
   const PatchLanes* p = positions_.data();
   const int* c = patch.corners.data();
-  PatchLanes* face = patch.faces.data();
-  for (const int* end = c + patch.corners.size(); c != end; c += 3, ++face) {
+  PatchLanes* faces = patch.faces.data();
+  const std::size_t count = patch.triangles.size();
+  for (std::size_t j = 0; j < count; ++j, c += 3) {
     const __m128 a = _mm_load_ps(At(p, c[0]).v);
     const __m128 u = _mm_sub_ps(_mm_load_ps(At(p, c[1]).v), a);
     const __m128 v = _mm_sub_ps(_mm_load_ps(At(p, c[2]).v), a);
     // u * v.yzx - u.yzx * v is (cross.z, cross.x, cross.y), each lane the same products and
     // difference as Vec3::Cross.
-    _mm_store_ps(face->v, _mm_sub_ps(_mm_mul_ps(u, YZX(v)), _mm_mul_ps(YZX(u), v)));
+    _mm_store_ps(faces[j].v, _mm_sub_ps(_mm_mul_ps(u, YZX(v)), _mm_mul_ps(YZX(u), v)));
   }
 }
 
