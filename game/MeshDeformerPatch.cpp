@@ -238,7 +238,19 @@ void MeshPatchGeometry::UpdateFaces(MeshPatch& patch) const {
   const int* c = patch.corners.data();
   PatchLanes* faces = patch.faces.data();
   const std::size_t count = patch.triangles.size();
-  for (std::size_t j = 0; j < count; ++j, c += 3) {
+  std::size_t j = 0;
+  // Two triangles a step measured faster than one (and than four, which run out of registers).
+  for (; j + 2 <= count; j += 2, c += 6) {
+    const __m128 a0 = _mm_load_ps(At(p, c[0]).v);
+    const __m128 u0 = _mm_sub_ps(_mm_load_ps(At(p, c[1]).v), a0);
+    const __m128 v0 = _mm_sub_ps(_mm_load_ps(At(p, c[2]).v), a0);
+    const __m128 a1 = _mm_load_ps(At(p, c[3]).v);
+    const __m128 u1 = _mm_sub_ps(_mm_load_ps(At(p, c[4]).v), a1);
+    const __m128 v1 = _mm_sub_ps(_mm_load_ps(At(p, c[5]).v), a1);
+    _mm_store_ps(faces[j].v, _mm_sub_ps(_mm_mul_ps(u0, YZX(v0)), _mm_mul_ps(YZX(u0), v0)));
+    _mm_store_ps(faces[j + 1].v, _mm_sub_ps(_mm_mul_ps(u1, YZX(v1)), _mm_mul_ps(YZX(u1), v1)));
+  }
+  for (; j < count; ++j, c += 3) {
     const __m128 a = _mm_load_ps(At(p, c[0]).v);
     const __m128 u = _mm_sub_ps(_mm_load_ps(At(p, c[1]).v), a);
     const __m128 v = _mm_sub_ps(_mm_load_ps(At(p, c[2]).v), a);
