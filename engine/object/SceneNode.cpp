@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/Engine.h"
 #include "engine/object/SceneObject.h"
 
 namespace engine {
@@ -72,6 +73,8 @@ void SceneNode::SetParent(SceneNode* parent, bool keepWorld) {
     SetRotation(worldRot);
     localScale_ = parent_ ? DivideSafe(worldScale, parent_->LossyScale()) : worldScale;
   }
+  if (object_->IsWatched() || (parent_ && parent_->object_->IsWatched()))
+    object_->GetEngine().WatchedObjectChanged(*object_);
   object_->OnParentChanged();
 }
 

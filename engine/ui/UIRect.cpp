@@ -68,10 +68,15 @@ UILayout UIRect::Layout() const {
 UILayout UIRect::LayoutIn(const UILayout& parent) const {
   const SceneObject& o = Object();
   if (const WorldSpaceUI* w = o.GetComponent<WorldSpaceUI>()) return w->RootLayout(this);
+  return LayoutIn(parent, nullptr, o.GetComponent<UICanvas>());
+}
+
+UILayout UIRect::LayoutIn(const UILayout& parent, const WorldSpaceUI* worldSpace, const UICanvas* canvas) const {
+  if (worldSpace) return worldSpace->RootLayout(this);
 
   UILayout l;
   l.pivot = pivot;
-  if (const UICanvas* canvas = o.GetComponent<UICanvas>()) {
+  if (canvas) {
     // A canvas covers the screen whatever its anchors say.
     l = canvas->RootLayout(pivot);
     const Vec3 p = Node().Position();

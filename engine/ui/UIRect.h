@@ -21,6 +21,7 @@ namespace engine {
 
 class Engine;
 class SceneObject;
+class UICanvas;
 class WorldSpaceUI;
 
 // Where a rectangle sits on the screen: its pivot's screen position, its size before scaling, its
@@ -67,6 +68,9 @@ class UIRect final : public ComponentOf<UIRect> {
   // The layout under the nearest ancestor rectangle, or under `parent` when the caller has it.
   UILayout Layout() const;
   UILayout LayoutIn(const UILayout& parent) const;
+  // The same for a caller that knows the world-space element and the canvas on this object, if
+  // any (the UI's list, which looks them up only when its objects change).
+  UILayout LayoutIn(const UILayout& parent, const WorldSpaceUI* worldSpace, const UICanvas* canvas) const;
   // The layout children of `object` are placed in (a rectangle, a world-space element, a canvas,
   // or the screen above them).
   static UILayout ParentLayoutOf(const SceneObject& object);
