@@ -29,17 +29,7 @@ struct LateDestroyer : ComponentOf<LateDestroyer> {
   }
 };
 
-std::vector<std::string> Listed(const UiSystem& ui) {
-  std::vector<std::string> names;
-  for (const UiDrawItem& item : ui.DrawList()) {
-    const char* kind = item.kind == UiItemKind::Image   ? "image"
-                       : item.kind == UiItemKind::Label ? "label"
-                       : item.kind == UiItemKind::Button ? "button"
-                                                         : "joystick";
-    names.push_back(item.object->Name() + ":" + kind);
-  }
-  return names;
-}
+using test::DrawnNames;
 
 // What the draw list must be, read straight off the trees: canvases by sort order (then creation),
 // each depth first; per element its enabled images and labels in component order, or its button or
@@ -105,8 +95,8 @@ struct ListScene : test::UiTestScene {
 
 TEST(UiItemList, FollowsEachChangeOfItsObjectsInTheOrderOfTheTrees) {
   ListScene s;
-  ASSERT_EQ(Listed(s.ui), (std::vector<std::string>{"panel:image", "title:label", "play:image", "play:label",
-                                                   "stick:joystick", "popup:image"}));
+  ASSERT_EQ(DrawnNames(s.ui), (std::vector<std::string>{"panel:image", "title:label", "play:image", "play:label",
+                                                        "stick:joystick", "popup:image"}));
   SceneObject* clone = nullptr;
   const std::vector<std::pair<const char*, std::function<void()>>> changes = {
       {"deactivate a parent", [&] { s.panel->SetActive(false); }},
@@ -126,9 +116,9 @@ TEST(UiItemList, FollowsEachChangeOfItsObjectsInTheOrderOfTheTrees) {
   for (const auto& [what, change] : changes) {
     change();
     s.engine.RunFrame();
-    EXPECT_EQ(Listed(s.ui), FromTheTrees(s.engine)) << what;
+    EXPECT_EQ(DrawnNames(s.ui), FromTheTrees(s.engine)) << what;
   }
-  EXPECT_EQ(Listed(s.ui), (std::vector<std::string>{"stick:joystick", "card:label", "play:image", "play:label"}));
+  EXPECT_EQ(DrawnNames(s.ui), (std::vector<std::string>{"stick:joystick", "card:label", "play:image", "play:label"}));
 }
 
 TEST(UiItemList, TouchesGoToTheTopmostItemAsTheTreesStandNow) {
@@ -178,11 +168,11 @@ TEST(UiItemList, AnObjectOrComponentFreedAfterTheDrawPhaseReadsAsEmptyAtOnce) {
   destroyer.StartRoutine(destroyer.DestroyAtEndOfFrame(s.play, s.panel->GetComponent<UIImage>()));
   s.engine.RunFrame();
   // Freed at the end of that frame, after its lists were made: no entry names them any more.
-  EXPECT_EQ(Listed(s.ui), (std::vector<std::string>{"title:label", "stick:joystick", "popup:image"}));
+  EXPECT_EQ(DrawnNames(s.ui), (std::vector<std::string>{"title:label", "stick:joystick", "popup:image"}));
   for (const UiItem& item : s.ui.Items().Items()) EXPECT_NE(item.object, s.play);
   EXPECT_EQ(s.ui.HitTest({540, 1100}), s.panel) << "as of the last pass, without the freed button";
   s.engine.RunFrame();
-  EXPECT_EQ(Listed(s.ui), FromTheTrees(s.engine));
+  EXPECT_EQ(DrawnNames(s.ui), FromTheTrees(s.engine));
 }
 
 }  // namespace
