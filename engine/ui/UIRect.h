@@ -12,6 +12,8 @@
 // cloning). Under a WorldSpaceUI the rectangles follow that element's screen point and
 // the nodes stay where they are in the world.
 
+#include <cstdint>
+
 #include "engine/math/Vec2.h"
 #include "engine/math/Vec3.h"
 #include "engine/object/Component.h"
@@ -84,6 +86,11 @@ class UIRect final : public ComponentOf<UIRect> {
   // The node's local position as this rectangle last wrote it.
   mutable Vec3 writtenLocal_;
   mutable bool placed_ = false;
+  // What the last placing of the node started from: placing it again from the same bits gives
+  // the same bits, so it is skipped while they hold.
+  mutable Vec2 placedPivot_;
+  mutable uint64_t placedAt_ = 0;  // the node change count right after it
+  mutable bool placedSettled_ = false;  // it left the node's local position as it found it
 };
 
 }  // namespace engine
