@@ -50,10 +50,11 @@ def roster(enemies):
     player, never between the player and a fighter. Turns alternate between the side's two spots,
     so the next fighter runs to the spot not just fought at, where the finished one lies for two
     seconds. Each turn the whole side walks on until the next fighter arrives, and the others do
-    not brake as it does: the file gap leaves room for that, so that nobody walks into the body
-    still lying at its spot and files never close up. The files are a level's own crowd: they walk
-    their path without steering round each other (NavAgent obstacleAvoidance off); steering round
-    the ones pressing forward beside them would carry them out of their files.
+    not brake as it does: the file gap leaves room for that, so that nobody reaches the body still
+    lying at its spot and the files never close up. The crowd walks its paths without steering
+    round each other (NavAgent obstacleAvoidance off): steering round a neighbour held up at a spot
+    carries an enemy out of its file, and files that mix put enemies in front of the fighters.
+    Level1's walls hold the files of 50; for 200 they move out from 16 to 56 units.
     """
     placed = []
     for i in range(enemies):
