@@ -1,6 +1,7 @@
 // A level played by the autopilot headless: game seconds simulated per wall second and the heap
 // allocations of its steady frames, the cost of one frame of Level2 while its enemies fight at
-// their spots, and what a scene load and the first frame after it cost.
+// their spots, the UI's passes of such a frame, and what a scene load and the first frame after it
+// cost.
 
 #include <benchmark/benchmark.h>
 
@@ -16,6 +17,7 @@
 #include "engine/input/PointerTouchSource.h"
 #include "engine/log/Log.h"
 #include "engine/scene/SceneFileSource.h"
+#include "engine/ui/UiSystem.h"
 #include "game/UIManager.h"
 
 namespace {
@@ -87,6 +89,21 @@ void BM_Level2FightFrame(benchmark::State& state) {
   state.counters["allocs/frame"] = static_cast<double>(g_allocations.load() - before) / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_Level2FightFrame)->Unit(benchmark::kMicrosecond);
+
+// The UI's two passes of a Level2 frame while its enemies fight (health bars over them, the HUD):
+// what the read-input and draw phases spend on laying the UI out and listing what it draws.
+void BM_Level2UiPasses(benchmark::State& state) {
+  Session s("Level2");
+  while (UIManager::Instance() && UIManager::Instance()->enemyDiedCounter == 0 && s.engine.GetTime().GameTime() < 60.0)
+    s.engine.RunFrame();
+  engine::UiSystem& ui = *s.engine.Service<engine::UiSystem>();
+  for (auto _ : state) {
+    ui.Refresh();
+    ui.Refresh();
+  }
+  state.counters["drawn items"] = static_cast<double>(ui.DrawList().size());
+}
+BENCHMARK(BM_Level2UiPasses)->Unit(benchmark::kMicrosecond);
 
 // The levels alternate, as a run plays them: each iteration loads the other level.
 const char* const kLevels[] = {"Level1", "Level2"};

@@ -25,7 +25,14 @@ PlayerController::PlayerController()
       LEFT_PUNCH(engine::Animator::StringToHash("leftpunch")),
       FINISH_PUNCH(engine::Animator::StringToHash("finish")) {}
 
-void PlayerController::OnCreate() { engine::single_instance::FirstWinsForScene(Instance, *this); }
+void PlayerController::OnCreate() {
+  engine::single_instance::FirstWinsForScene(Instance, *this);
+  // The gloves' routines start with each punch: their frames' room is made at load.
+  engine::ReserveRoutineFrames(LeftPunchRoutine());
+  engine::ReserveRoutineFrames(RightPunchRoutine());
+  engine::ReserveRoutineFrames(PowerupPunchRoutine());
+  engine::ReserveRoutineFrames(GloveMoveRoutine({}, 0.0f, false, 0.0f));
+}
 
 float PlayerController::LeftPunchInterval(int deaths) {
   return std::max(kBaseInterval - kIntervalStepPerDeath * static_cast<float>(deaths), kLeftIntervalFloor);

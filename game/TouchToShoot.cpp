@@ -63,7 +63,13 @@ bool TouchToShoot::AcceptsAim(const AimFacts& f) {
          !f.punchInProgress;
 }
 
-void TouchToShoot::OnCreate() { engine::single_instance::FirstWinsForScene(Instance, *this); }
+void TouchToShoot::OnCreate() {
+  engine::single_instance::FirstWinsForScene(Instance, *this);
+  // Punches start in play: their frames' room is made at load, not on the first punch.
+  engine::ReserveRoutineFrames(PunchRoutine({}));
+  engine::ReserveRoutineFrames(PowerPunchRoutine());
+  engine::ReserveRoutineFrames(PowerPunchEffectRoutine());
+}
 
 bool TouchToShoot::AddDeformer(engine::Collider& collider, MeshDeformer& deformer) {
   return meshDeformerColliderDictionary.emplace(collider.Handle(), engine::Ref<MeshDeformer>(deformer)).second;

@@ -93,6 +93,10 @@ void Engine::ComponentAttached(Component& c) {
   if (c.object_->registered_ && c.object_->ActiveInHierarchy()) ActivateComponent(c);
 }
 
+void Engine::WatchedObjectChanged(SceneObject& object) {
+  EachSystem(systems_, [&](EngineSystem& s) { s.WatchedObjectChanged(object); });
+}
+
 void Engine::ActivateComponent(Component& c) {
   if (c.destroyed_ || !c.object_->ActiveInHierarchy()) return;
   if (!c.created_) {
@@ -129,6 +133,7 @@ void Engine::EndBatch() {
   for (SceneObject* o : batch) {
     const SceneNode* p = o->node_.Parent();
     o->activeInHierarchy_ = o->activeSelf_ && !o->template_ && (p ? p->Object().activeInHierarchy_ : true);
+    if (o->watched_ || (p && p->Object().watched_)) WatchedObjectChanged(*o);
   }
   for (SceneObject* o : batch) {
     for (size_t i = 0; i < o->components_.size(); ++i) {
@@ -205,6 +210,7 @@ SceneObject& Engine::CloneTree(const SceneObject& original, SceneNode* parent,
 void Engine::Destroy(SceneObject& object) {
   if (object.destroyPending_) return;
   object.destroyPending_ = true;
+  if (object.watched_) WatchedObjectChanged(object);
   // Its routines end now (one running now at its next wait), not at a later check.
   for (auto& c : object.components_) {
     c->destroyed_ = true;
@@ -217,6 +223,7 @@ void Engine::Destroy(SceneObject& object) {
 void Engine::Destroy(Component& component) {
   if (component.destroyed_) return;
   component.destroyed_ = true;
+  if (component.object_->watched_) WatchedObjectChanged(*component.object_);
   routines_.StopAllOf(&component);
   pendingDestroyComponents_.push_back(&component);
 }
@@ -243,6 +250,7 @@ void Engine::ProcessDestroys() {
       if (c->created_) CallHook(*c, "OnDestroy", [c] { c->OnDestroy(); });
       routines_.StopAllOf(c);
       Unlist(*c);
+      if (c->object_->watched_) EachSystem(systems_, [&](EngineSystem& s) { s.WatchedComponentRemoved(*c); });
       auto& list = c->object_->components_;
       std::erase_if(list, [c](const std::unique_ptr<Component>& p) { return p.get() == c; });
     }

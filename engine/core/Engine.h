@@ -137,6 +137,7 @@ class Engine {
 
   // Internal: used by scene objects and components.
   void ComponentAttached(Component& c);
+  void WatchedObjectChanged(SceneObject& object);
   void ActivateComponent(Component& c);
   void DeactivateComponent(Component& c);
   bool InBatch() const { return batchDepth_ > 0; }

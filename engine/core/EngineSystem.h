@@ -4,6 +4,7 @@
 
 namespace engine {
 
+class Component;
 class SceneObject;
 
 class EngineSystem {
@@ -19,6 +20,12 @@ class EngineSystem {
   virtual void Draw() {}
   // An object is about to be destroyed (its components' destroyed hooks already ran).
   virtual void ObjectDestroyed(SceneObject&) {}
+  // A watched object (SceneObject::Watch) changed in a way a list of objects would show: its
+  // activity, a component added, enabled, disabled or marked for destruction, a new parent or
+  // child, or itself marked for destruction.
+  virtual void WatchedObjectChanged(SceneObject&) {}
+  // A component of a watched object is about to be freed on its own (the object stays).
+  virtual void WatchedComponentRemoved(Component&) {}
   // A scene finished loading and its objects have been created.
   virtual void SceneLoaded(int /*sceneId*/) {}
 };

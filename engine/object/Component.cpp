@@ -24,6 +24,7 @@ bool Component::IsActiveAndEnabled() const {
 void Component::SetEnabled(bool enabled) {
   if (enabled_ == enabled) return;
   enabled_ = enabled;
+  if (object_ && object_->IsWatched()) object_->GetEngine().WatchedObjectChanged(*object_);
   if (!object_ || destroyed_ || !object_->ActiveInHierarchy()) return;
   Engine& e = GetEngine();
   if (enabled) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/Engine.h"
 #include "engine/object/SceneObject.h"
 
 namespace engine {
@@ -23,10 +24,10 @@ Vec3 SceneNode::LossyScale() const {
   return parent_ ? Vec3::Scale(parent_->LossyScale(), localScale_) : localScale_;
 }
 
-void SceneNode::SetPosition(Vec3 p) { localPosition_ = parent_ ? parent_->InverseTransformPoint(p) : p; }
+void SceneNode::SetPosition(Vec3 p) { Assign(localPosition_, parent_ ? parent_->InverseTransformPoint(p) : p); }
 
 void SceneNode::SetRotation(Quat q) {
-  localRotation_ = parent_ ? (parent_->Rotation().Inverse() * q).Normalized() : q.Normalized();
+  Assign(localRotation_, parent_ ? (parent_->Rotation().Inverse() * q).Normalized() : q.Normalized());
 }
 
 void SceneNode::SetPositionAndRotation(Vec3 p, Quat q) {
@@ -70,8 +71,11 @@ void SceneNode::SetParent(SceneNode* parent, bool keepWorld) {
   if (keepWorld) {
     SetPosition(worldPos);
     SetRotation(worldRot);
-    localScale_ = parent_ ? DivideSafe(worldScale, parent_->LossyScale()) : worldScale;
+    Assign(localScale_, parent_ ? DivideSafe(worldScale, parent_->LossyScale()) : worldScale);
   }
+  changed_ = ++detail::g_nodeChanges;
+  if (object_->IsWatched() || (parent_ && parent_->object_->IsWatched()))
+    object_->GetEngine().WatchedObjectChanged(*object_);
   object_->OnParentChanged();
 }
 
@@ -80,6 +84,7 @@ void SceneNode::DetachFromParent() {
   auto& siblings = parent_->children_;
   siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
   parent_ = nullptr;
+  changed_ = ++detail::g_nodeChanges;
 }
 
 int SceneNode::SiblingIndex() const {

@@ -2,6 +2,8 @@
 // Position, rotation and scale of a scene object, local to its parent, with the parent and children.
 // World values are computed from the chain of parents on demand, so nothing is ever stale.
 
+#include <cstdint>
+#include <cstring>
 #include <string_view>
 #include <vector>
 
@@ -12,9 +14,18 @@ namespace engine {
 
 class SceneObject;
 
+namespace detail {
+// The process-wide count of node changes (main thread only, like the scene).
+inline uint64_t g_nodeChanges = 0;
+template <class T>
+bool SameBits(const T& a, const T& b) {
+  return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+}  // namespace detail
+
 class SceneNode {
  public:
-  explicit SceneNode(SceneObject& owner) : object_(&owner) {}
+  explicit SceneNode(SceneObject& owner) : object_(&owner), changed_(++detail::g_nodeChanges) {}
   SceneNode(const SceneNode&) = delete;
   SceneNode& operator=(const SceneNode&) = delete;
 
@@ -24,10 +35,10 @@ class SceneNode {
   Quat LocalRotation() const { return localRotation_; }
   Vec3 LocalScale() const { return localScale_; }
   Vec3 LocalEulerAngles() const { return localRotation_.EulerAngles(); }
-  void SetLocalPosition(Vec3 p) { localPosition_ = p; }
-  void SetLocalRotation(Quat q) { localRotation_ = q.Normalized(); }
-  void SetLocalScale(Vec3 s) { localScale_ = s; }
-  void SetLocalEulerAngles(Vec3 deg) { localRotation_ = Quat::Euler(deg); }
+  void SetLocalPosition(Vec3 p) { Assign(localPosition_, p); }
+  void SetLocalRotation(Quat q) { Assign(localRotation_, q.Normalized()); }
+  void SetLocalScale(Vec3 s) { Assign(localScale_, s); }
+  void SetLocalEulerAngles(Vec3 deg) { Assign(localRotation_, Quat::Euler(deg)); }
 
   Vec3 Position() const;
   Quat Rotation() const;
@@ -68,10 +79,27 @@ class SceneNode {
   // The first descendant (depth first) whose object has this name.
   SceneNode* Find(std::string_view name) const;
 
+  // Changes are counted: a node's local position, rotation, scale or parent changed (to other
+  // bits) at the count it holds. Whether anything that places this node in the world changed
+  // since a count is then a walk up the parents comparing counts, with no transform computed.
+  static uint64_t ChangeCount() { return detail::g_nodeChanges; }
+  bool UnchangedSince(uint64_t count) const {
+    for (const SceneNode* n = this; n; n = n->parent_) {
+      if (n->changed_ > count) return false;
+    }
+    return true;
+  }
+
  private:
   friend class SceneObject;
   friend class Engine;
   void DetachFromParent();
+  template <class T>
+  void Assign(T& field, const T& value) {
+    if (detail::SameBits(field, value)) return;
+    field = value;
+    changed_ = ++detail::g_nodeChanges;
+  }
 
   SceneObject* object_;
   SceneNode* parent_ = nullptr;
@@ -79,6 +107,7 @@ class SceneNode {
   Vec3 localPosition_;
   Quat localRotation_;
   Vec3 localScale_ = Vec3::One();
+  uint64_t changed_;
 };
 
 }  // namespace engine

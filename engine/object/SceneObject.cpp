@@ -16,6 +16,7 @@ Component& SceneObject::Attach(std::unique_ptr<Component> component) {
   Component& c = *component;
   c.object_ = this;
   components_.push_back(std::move(component));
+  if (watched_) engine_->WatchedObjectChanged(*this);
   engine_->ComponentAttached(c);
   return c;
 }
@@ -44,6 +45,7 @@ void SceneObject::RefreshActivity(bool notify) {
   const bool now = registered_ && activeSelf_ && parentActive && !template_;
   if (now != activeInHierarchy_) {
     activeInHierarchy_ = now;
+    if (watched_) engine_->WatchedObjectChanged(*this);
     if (notify) {
       for (size_t i = 0; i < components_.size(); ++i) {
         Component& c = *components_[i];

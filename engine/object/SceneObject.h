@@ -49,6 +49,12 @@ class SceneObject : public HandleTarget {
   void MarkAsTemplate();
   SceneId Scene() const { return scene_; }
 
+  // A system that keeps a list of objects (the UI's) watches the objects it lists and those that
+  // may join them: each change that could alter such a list then reaches the engine's systems
+  // (EngineSystem::WatchedObjectChanged). An object stays watched once it is.
+  void Watch() { watched_ = true; }
+  bool IsWatched() const { return watched_; }
+
   template <class T, class... A>
   T& AddComponent(A&&... args) {
     auto c = std::make_unique<T>(std::forward<A>(args)...);
@@ -98,6 +104,7 @@ class SceneObject : public HandleTarget {
   bool destroyPending_ = false;
   bool template_ = false;
   bool registered_ = false;  // the engine has run its activation
+  bool watched_ = false;
   SceneId scene_ = 0;
   std::vector<std::unique_ptr<Component>> components_;
 };

@@ -46,6 +46,14 @@ struct RoutineState {
 void* AllocateRoutineFrame(std::size_t size);
 void FreeRoutineFrame(void* p, std::size_t size);
 
+class FrameRoutine;
+// Makes the pool ready for routines like `unstarted`, a routine made and never started: its frame
+// is taken from the pool and handed straight back, so the first routine of that size started in
+// play finds its slab already there. A component whose routines start mid-play (a punch) calls it
+// when it is created, with each routine it will start; a coroutine's frame size is known only by
+// making one. A slab holds at least four frames of any pooled size.
+void ReserveRoutineFrames(FrameRoutine unstarted);
+
 class FrameRoutine {
  public:
   struct promise_type {
@@ -120,6 +128,8 @@ class FrameRoutine {
   }
   Handle handle_;
 };
+
+inline void ReserveRoutineFrames(FrameRoutine unstarted) { (void)unstarted; }
 
 namespace detail {
 // Filled in by the engine: the clocks and frame the waits measure from.

@@ -68,10 +68,15 @@ UILayout UIRect::Layout() const {
 UILayout UIRect::LayoutIn(const UILayout& parent) const {
   const SceneObject& o = Object();
   if (const WorldSpaceUI* w = o.GetComponent<WorldSpaceUI>()) return w->RootLayout(this);
+  return LayoutIn(parent, nullptr, o.GetComponent<UICanvas>());
+}
+
+UILayout UIRect::LayoutIn(const UILayout& parent, const WorldSpaceUI* worldSpace, const UICanvas* canvas) const {
+  if (worldSpace) return worldSpace->RootLayout(this);
 
   UILayout l;
   l.pivot = pivot;
-  if (const UICanvas* canvas = o.GetComponent<UICanvas>()) {
+  if (canvas) {
     // A canvas covers the screen whatever its anchors say.
     l = canvas->RootLayout(pivot);
     const Vec3 p = Node().Position();
@@ -98,6 +103,7 @@ UILayout UIRect::LayoutIn(const UILayout& parent) const {
 void UIRect::FollowNode(const UILayout& parent, Vec2 anchorOffset) const {
   SceneNode& n = Node();
   const Vec3 local = n.LocalPosition();
+  const bool untouched = placed_ && detail::SameBits(local, writtenLocal_);
   if (placed_ && (local.x != writtenLocal_.x || local.y != writtenLocal_.y)) {
     const SceneNode* up = n.Parent();
     const Vec3 expected = up ? up->TransformPoint(writtenLocal_) : writtenLocal_;
@@ -106,9 +112,15 @@ void UIRect::FollowNode(const UILayout& parent, Vec2 anchorOffset) const {
     const_cast<UIRect*>(this)->anchoredPosition += Vec2{SafeDiv(moved.x, parent.scale.x), SafeDiv(moved.y, parent.scale.y)};
   }
   const Vec2 p = parent.pivotScreen + Mul(parent.scale, anchorOffset + anchoredPosition);
+  // The node's world position goes up through every parent and back: the costly part of a layout.
+  // Done again from the same pivot, node and parents, it would write what the node holds.
+  if (untouched && placedSettled_ && detail::SameBits(p, placedPivot_) && n.UnchangedSince(placedAt_)) return;
   n.SetPosition({p.x, p.y, n.Position().z});
   writtenLocal_ = n.LocalPosition();
   placed_ = true;
+  placedSettled_ = untouched && detail::SameBits(writtenLocal_, local);
+  placedPivot_ = p;
+  placedAt_ = SceneNode::ChangeCount();
 }
 
 void UIRect::SetSize(Vec2 size) {

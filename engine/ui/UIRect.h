@@ -12,6 +12,8 @@
 // cloning). Under a WorldSpaceUI the rectangles follow that element's screen point and
 // the nodes stay where they are in the world.
 
+#include <cstdint>
+
 #include "engine/math/Vec2.h"
 #include "engine/math/Vec3.h"
 #include "engine/object/Component.h"
@@ -21,6 +23,7 @@ namespace engine {
 
 class Engine;
 class SceneObject;
+class UICanvas;
 class WorldSpaceUI;
 
 // Where a rectangle sits on the screen: its pivot's screen position, its size before scaling, its
@@ -67,6 +70,9 @@ class UIRect final : public ComponentOf<UIRect> {
   // The layout under the nearest ancestor rectangle, or under `parent` when the caller has it.
   UILayout Layout() const;
   UILayout LayoutIn(const UILayout& parent) const;
+  // The same for a caller that knows the world-space element and the canvas on this object, if
+  // any (the UI's list, which looks them up only when its objects change).
+  UILayout LayoutIn(const UILayout& parent, const WorldSpaceUI* worldSpace, const UICanvas* canvas) const;
   // The layout children of `object` are placed in (a rectangle, a world-space element, a canvas,
   // or the screen above them).
   static UILayout ParentLayoutOf(const SceneObject& object);
@@ -80,6 +86,11 @@ class UIRect final : public ComponentOf<UIRect> {
   // The node's local position as this rectangle last wrote it.
   mutable Vec3 writtenLocal_;
   mutable bool placed_ = false;
+  // What the last placing of the node started from: placing it again from the same bits gives
+  // the same bits, so it is skipped while they hold.
+  mutable Vec2 placedPivot_;
+  mutable uint64_t placedAt_ = 0;  // the node change count right after it
+  mutable bool placedSettled_ = false;  // it left the node's local position as it found it
 };
 
 }  // namespace engine

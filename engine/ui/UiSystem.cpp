@@ -1,27 +1,17 @@
 #include "engine/ui/UiSystem.h"
 
-#include <algorithm>
-
 #include "engine/core/Engine.h"
 #include "engine/input/Input.h"
 #include "engine/object/SceneNode.h"
 #include "engine/object/SceneObject.h"
-#include "engine/ui/OnScreenJoystick.h"
 #include "engine/ui/PointerHandler.h"
 #include "engine/ui/UIButton.h"
 #include "engine/ui/UICanvas.h"
-#include "engine/ui/UIGraphic.h"
-#include "engine/ui/UIImage.h"
-#include "engine/ui/UILabel.h"
 #include "engine/ui/WorldSpaceUI.h"
 
 namespace engine {
 
-UiSystem::UiSystem(Engine& engine) : engine_(&engine) {
-  items_.reserve(64);
-  targets_.reserve(64);
-  presses_.reserve(10);
-}
+UiSystem::UiSystem(Engine& engine) : engine_(&engine) { presses_.reserve(10); }
 
 UiSystem& UiSystem::Install(Engine& engine) {
   if (UiSystem* existing = engine.Service<UiSystem>()) return *existing;
@@ -41,136 +31,24 @@ UiSystem& UiSystem::Install(Engine& engine) {
   return ui;
 }
 
-void UiSystem::AddCanvas(UICanvas& canvas) {
-  if (std::find(canvases_.begin(), canvases_.end(), &canvas) == canvases_.end()) canvases_.push_back(&canvas);
+void UiSystem::ObjectDestroyed(SceneObject& object) {
+  if (object.IsWatched()) list_.Forget(object);
 }
-
-void UiSystem::RemoveCanvas(UICanvas& canvas) { std::erase(canvases_, &canvas); }
-
-void UiSystem::AddWorldSpace(WorldSpaceUI& element) {
-  if (std::find(worldSpace_.begin(), worldSpace_.end(), &element) == worldSpace_.end())
-    worldSpace_.push_back(&element);
-}
-
-void UiSystem::RemoveWorldSpace(WorldSpaceUI& element) { std::erase(worldSpace_, &element); }
 
 void UiSystem::ReadInput() {
-  Collect();
+  list_.LayOut();
   HandleTouches();
 }
 
 void UiSystem::Draw() {
   // After every late-frame hook: the camera has its final pose for this frame.
-  for (WorldSpaceUI* w : worldSpace_) w->Refresh();
-  Collect();
+  list_.RefreshWorldSpace();
+  list_.LayOut();
 }
 
 void UiSystem::Refresh() {
-  for (WorldSpaceUI* w : worldSpace_) w->Refresh();
-  Collect();
-}
-
-void UiSystem::Collect() {
-  items_.clear();
-  targets_.clear();
-
-  // Farthest first, so nearer bars draw over farther ones.
-  std::sort(worldSpace_.begin(), worldSpace_.end(), [](const WorldSpaceUI* a, const WorldSpaceUI* b) {
-    if (a->Depth() != b->Depth()) return a->Depth() > b->Depth();
-    return a->CreationSequence() < b->CreationSequence();
-  });
-  for (WorldSpaceUI* w : worldSpace_) {
-    if (!w->IsShown()) continue;
-    const UIRect* own = w->Object().GetComponent<UIRect>();
-    Visit(w->Object(), w->RootLayout(own), true, 0);
-  }
-
-  std::sort(canvases_.begin(), canvases_.end(), [](const UICanvas* a, const UICanvas* b) {
-    if (a->sortOrder != b->sortOrder) return a->sortOrder < b->sortOrder;
-    return a->CreationSequence() < b->CreationSequence();
-  });
-  for (UICanvas* c : canvases_) {
-    if (!c->IsActiveAndEnabled()) continue;
-    Visit(c->Object(), c->RootLayout(), false, c->sortOrder);
-  }
-}
-
-void UiSystem::Visit(SceneObject& object, const UILayout& parent, bool worldSpace, int sortOrder) {
-  if (!object.ActiveInHierarchy() || object.IsDestroyPending()) return;
-  UILayout own = parent;
-  if (const UIRect* rect = object.GetComponent<UIRect>()) {
-    own = rect->LayoutIn(parent);
-    if (!own.shown) return;
-    const PixelRect screenRect = own.Rect();
-    UIButton* button = object.GetComponent<UIButton>();
-    if (button && !button->IsActiveAndEnabled()) button = nullptr;
-    OnScreenJoystick* joystick = object.GetComponent<OnScreenJoystick>();
-    if (joystick && !joystick->IsActiveAndEnabled()) joystick = nullptr;
-
-    UiDrawItem item;
-    item.object = &object;
-    item.rect = const_cast<UIRect*>(rect);
-    item.screenRect = screenRect;
-    item.button = button;
-    item.joystick = joystick;
-    item.worldSpace = worldSpace;
-    item.sortOrder = sortOrder;
-
-    bool hasGraphic = false;
-    bool takesTouches = button != nullptr || joystick != nullptr;
-    const auto& components = object.Components();
-    for (size_t i = 0; i < components.size(); ++i) {
-      Component* c = components[i].get();
-      if (!c->IsActiveAndEnabled()) continue;
-      // Type ids and family bits, not casts: this runs for every component of every element.
-      const UIGraphic* graphic = nullptr;
-      if (auto* image = c->As<UIImage>()) {
-        UiDrawItem d = item;
-        d.kind = UiItemKind::Image;
-        d.image = image;
-        d.color = image->color;
-        items_.push_back(d);
-        graphic = image;
-      } else if (auto* label = c->As<UILabel>()) {
-        UiDrawItem d = item;
-        d.kind = UiItemKind::Label;
-        d.label = label;
-        d.color = label->color;
-        items_.push_back(d);
-        graphic = label;
-      } else if ((c->Families() & kUIGraphicFamily) != 0) {
-        graphic = c->As<UIGraphic>();
-      }
-      if (graphic) {
-        hasGraphic = true;
-        if (graphic->IsRaycastTarget()) takesTouches = true;
-      }
-      if ((c->Families() & kPointerHandlerFamily) != 0) takesTouches = true;
-    }
-    if (!hasGraphic && (button || joystick)) {
-      UiDrawItem d = item;
-      d.kind = button ? UiItemKind::Button : UiItemKind::Joystick;
-      d.color = Color::White();
-      items_.push_back(d);
-    }
-    // A collapsed element (scaled to nothing) is not there to touch.
-    const bool hasArea = screenRect.Width() > 0.0f && screenRect.Height() > 0.0f;
-    if (takesTouches && hasArea && !worldSpace) targets_.push_back({&object, screenRect});
-  }
-  for (SceneNode* child : object.Node().Children()) {
-    SceneObject& o = child->Object();
-    // Nested roots are visited in their own turn.
-    if (o.GetComponent<UICanvas>() || o.GetComponent<WorldSpaceUI>()) continue;
-    Visit(o, own, worldSpace, sortOrder);
-  }
-}
-
-SceneObject* UiSystem::HitTest(Vec2 screenPoint) const {
-  for (auto it = targets_.rbegin(); it != targets_.rend(); ++it) {
-    if (!it->object->ActiveInHierarchy() || it->object->IsDestroyPending()) continue;
-    if (it->rect.Contains(screenPoint)) return it->object;
-  }
-  return nullptr;
+  list_.RefreshWorldSpace();
+  list_.LayOut();
 }
 
 bool UiSystem::IsFingerOnUi(int fingerId) const {

@@ -4,7 +4,8 @@
 // (the topmost first) and delivers the touch to them: OnPointerDown, OnDrag and OnPointerUp to the
 // PointerHandlers of the element hit or its nearest ancestor that has one, and a click to the
 // element's button when the touch ends on that same button. In the draw phase it places the
-// world-space elements and lists everything to draw, in order, for the window's renderer.
+// world-space elements and lists everything to draw, in order, for the window's renderer. Both
+// phases go down one item list (UiItemList), which walks the UI's trees only when they change.
 //
 // What takes touches: a screen-space element (under a UICanvas) whose object has a raycast-target
 // graphic, a button or a PointerHandler. A graphic with raycastTarget off lets touches through.
@@ -18,6 +19,7 @@
 #include "engine/ui/PixelRect.h"
 #include "engine/ui/UIRect.h"
 #include "engine/ui/UiDrawItem.h"
+#include "engine/ui/UiItemList.h"
 
 namespace engine {
 
@@ -39,26 +41,27 @@ class UiSystem final : public EngineSystem {
   void Draw() override;
 
   // As of the last read-input or draw phase (or Refresh).
-  const std::vector<UiDrawItem>& DrawList() const { return items_; }
+  const std::vector<UiDrawItem>& DrawList() const { return list_.Drawn(); }
+  const UiItemList& Items() const { return list_; }
   // Lays out and lists again now.
   void Refresh();
 
   // The topmost element that takes touches at a screen point, or null.
-  SceneObject* HitTest(Vec2 screenPoint) const;
+  SceneObject* HitTest(Vec2 screenPoint) const { return list_.HitTest(screenPoint); }
   bool IsOverUi(Vec2 screenPoint) const { return HitTest(screenPoint) != nullptr; }
   // The finger's touch began on an element that takes touches and has not ended.
   bool IsFingerOnUi(int fingerId) const;
 
-  void AddCanvas(UICanvas& canvas);
-  void RemoveCanvas(UICanvas& canvas);
-  void AddWorldSpace(WorldSpaceUI& element);
-  void RemoveWorldSpace(WorldSpaceUI& element);
+  void AddCanvas(UICanvas& canvas) { list_.AddCanvas(canvas); }
+  void RemoveCanvas(UICanvas& canvas) { list_.RemoveCanvas(canvas); }
+  void AddWorldSpace(WorldSpaceUI& element) { list_.AddWorldSpace(element); }
+  void RemoveWorldSpace(WorldSpaceUI& element) { list_.RemoveWorldSpace(element); }
+
+  void WatchedObjectChanged(SceneObject&) override { list_.MarkChanged(); }
+  void WatchedComponentRemoved(Component& component) override { list_.Forget(component); }
+  void ObjectDestroyed(SceneObject& object) override;
 
  private:
-  struct Target {
-    SceneObject* object;
-    PixelRect rect;
-  };
   struct Press {
     int finger;
     Ref<SceneObject> handlerObject;  // receives down, drag and up
@@ -67,8 +70,6 @@ class UiSystem final : public EngineSystem {
     bool seen;
   };
 
-  void Collect();
-  void Visit(SceneObject& object, const UILayout& parent, bool worldSpace, int sortOrder);
   void HandleTouches();
   void EndPress(size_t index, const Touch* touch);
   enum class PointerCall { Down, Drag, Up };
@@ -77,10 +78,7 @@ class UiSystem final : public EngineSystem {
   static UIButton* ButtonFor(SceneObject* hit);
 
   Engine* engine_;
-  std::vector<UICanvas*> canvases_;
-  std::vector<WorldSpaceUI*> worldSpace_;
-  std::vector<UiDrawItem> items_;
-  std::vector<Target> targets_;
+  UiItemList list_;
   std::vector<Press> presses_;
 };
 

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
+#include <utility>
 
 #include "UiTestScene.h"
 
@@ -88,6 +90,32 @@ TEST(UIRect, MovingAParentCarriesItsChildrenWithoutMovingThemInIt) {
   ExpectRect(child.GetComponent<UIRect>()->ScreenRect(), {640, 840}, {660, 860});
   EXPECT_EQ(child.GetComponent<UIRect>()->AnchoredPosition(), (Vec2{50, 50}));
   EXPECT_EQ(panel.GetComponent<UIRect>()->AnchoredPosition(), (Vec2{700, 900}));
+}
+
+// Once a layout pass finds an element's node where the last one put it, it leaves the node be:
+// anything above it that moves, turns or changes must still bring the node back onto its pivot.
+TEST(UIRect, ASettledElementsNodeComesBackOntoItsPivotWhenSomethingAboveItChanges) {
+  test::UiTestScene s;
+  SceneObject& group = s.engine.CreateObject("group", &s.canvas.Node());  // no rectangle of its own
+  SceneObject& other = s.engine.CreateObject("other group", &s.canvas.Node());
+  SceneObject& card = s.Box("card", {300, 400}, {100, 100}, &group);
+  s.engine.RunFrames(3);
+  const std::pair<const char*, std::function<void()>> changes[] = {
+      {"the group moves", [&] { group.Node().SetLocalPosition({250, -80, 0}); }},
+      {"the group turns", [&] { group.Node().SetLocalEulerAngles({0, 0, 30}); }},
+      {"the group scales", [&] { group.Node().SetLocalScale({2, 2, 1}); }},
+      {"the canvas moves", [&] { s.canvas.Node().SetLocalPosition({40, 40, 0}); }},
+      {"the card changes group", [&] { card.Node().SetParent(&other.Node(), false); }},
+      {"the other group moves", [&] { other.Node().SetLocalPosition({-60, 500, 0}); }},
+  };
+  for (const auto& [what, change] : changes) {
+    change();
+    s.engine.RunFrames(3);
+    const Vec3 p = card.Node().Position();
+    EXPECT_NEAR(p.x, 300.0f, 1e-3f) << what;
+    EXPECT_NEAR(p.y, 400.0f, 1e-3f) << what;
+    EXPECT_EQ(card.GetComponent<UIRect>()->anchoredPosition, (Vec2{300, 400})) << what;
+  }
 }
 
 TEST(UIRect, NodeScaleScalesTheElementAndItsChildrenAboutItsPivot) {

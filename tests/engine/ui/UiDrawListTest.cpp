@@ -16,17 +16,7 @@
 namespace engine {
 namespace {
 
-std::vector<std::string> Names(const UiSystem& ui) {
-  std::vector<std::string> names;
-  for (const UiDrawItem& item : ui.DrawList()) {
-    const char* kind = item.kind == UiItemKind::Image ? "image"
-                       : item.kind == UiItemKind::Label ? "label"
-                       : item.kind == UiItemKind::Button ? "button"
-                                                          : "joystick";
-    names.push_back(item.object->Name() + ":" + kind);
-  }
-  return names;
-}
+using test::DrawnNames;
 
 TEST(UiDrawList, ListsWorldSpaceFirstThenCanvasesInSortOrderEachInHierarchyOrder) {
   test::UiTestScene s;
@@ -57,8 +47,8 @@ TEST(UiDrawList, ListsWorldSpaceFirstThenCanvasesInSortOrderEachInHierarchyOrder
   far.AddComponent<UIImage>();
 
   s.engine.RunFrame();
-  EXPECT_EQ(Names(s.ui), (std::vector<std::string>{"far bar:image", "near bar:image", "panel:image", "level:label",
-                                                   "tap:button", "stick:joystick", "popup:image"}));
+  EXPECT_EQ(DrawnNames(s.ui), (std::vector<std::string>{"far bar:image", "near bar:image", "panel:image",
+                                                        "level:label", "tap:button", "stick:joystick", "popup:image"}));
   const UiDrawItem& label = s.ui.DrawList()[3];
   EXPECT_EQ(label.label->PlainText(), "Level 1");
   EXPECT_EQ(label.color, Color::White());
@@ -69,7 +59,8 @@ TEST(UiDrawList, ListsWorldSpaceFirstThenCanvasesInSortOrderEachInHierarchyOrder
 
   panel.SetActive(false);
   s.engine.RunFrame();
-  EXPECT_EQ(Names(s.ui), (std::vector<std::string>{"far bar:image", "near bar:image", "stick:joystick", "popup:image"}));
+  EXPECT_EQ(DrawnNames(s.ui),
+            (std::vector<std::string>{"far bar:image", "near bar:image", "stick:joystick", "popup:image"}));
 }
 
 TEST(UiDrawList, AFillBarShowsItsFillWithinZeroToOne) {

@@ -3,6 +3,7 @@
 // canvas to put elements on.
 
 #include <string>
+#include <vector>
 
 #include "engine/core/Engine.h"
 #include "engine/input/Input.h"
@@ -12,6 +13,19 @@
 #include "engine/ui/UiSystem.h"
 
 namespace engine::test {
+
+// The draw list as "object:kind" names, in order.
+inline std::vector<std::string> DrawnNames(const UiSystem& ui) {
+  std::vector<std::string> names;
+  for (const UiDrawItem& item : ui.DrawList()) {
+    const char* kind = item.kind == UiItemKind::Image   ? "image"
+                       : item.kind == UiItemKind::Label ? "label"
+                       : item.kind == UiItemKind::Button ? "button"
+                                                         : "joystick";
+    names.push_back(item.object->Name() + ":" + kind);
+  }
+  return names;
+}
 
 struct UiTestScene {
   Engine engine;
