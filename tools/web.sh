@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # The game built to WebAssembly with Debian's emscripten.
 #
-#   tools/web.sh [build]   the libraries (cached) and the web tree build/web: boxing.js/.wasm for Node
-#                          (app/boxing-node.js) and the browser (app/boxing.js), and the test suites
+#   tools/web.sh [build]   the libraries (cached) and the web tree build/web: app/boxing.js for the page,
+#                          app/boxing-node.js for Node (the real file system), the test suites
 #   tools/web.sh libs      only the libraries
 #   tools/web.sh test      build, then the web checks: the autopilot under Node against the native
-#                          run (tools/web-autopilot-check.sh) and the test suites under Node (ctest)
+#                          run (tools/web-autopilot-check.sh, building the native runner if need be)
+#                          and the test suites under Node (ctest --preset web)
 #
 # SDL2, Bullet, SQLite, Dear ImGui and Recast/Detour are built for wasm from Debian's source packages
 # (`apt-get source`, with the deb-src list tools/install-deps.sh adds); nlohmann JSON and stb come
@@ -182,15 +183,19 @@ configure_and_build() {
 }
 
 run_tests() {
+  # The native runner the autopilot check compares with (already built in CI).
+  cmake --preset default >/dev/null
+  cmake --build --preset default -j"$jobs" --target boxing
   "$root/tools/web-autopilot-check.sh"
   ctest --preset web -j"$jobs"
 }
 
 cd "$root"
+case "${1:-build}" in build | libs | test) ./tools/install-deps.sh ;; esac
 command -v emcc >/dev/null || die "no emcc (run tools/install-deps.sh)"
 case "${1:-build}" in
   build) configure_and_build ;;
   libs) libraries; printf '%s\n' "$sdl2" "$bullet" "$recast" "$sqlite" "$headers" "$imgui" "$coroutine" ;;
   test) configure_and_build; run_tests ;;
-  *) sed -n '2,9p' "$0" | sed 's/^# \{0,1\}//' >&2; exit 2 ;;
+  *) sed -n '2,10p' "$0" | sed 's/^# \{0,1\}//' >&2; exit 2 ;;
 esac
