@@ -47,6 +47,7 @@ cached() {
   ( cd "$tmp" && "$builder" "$tmp" "$tmp/prefix" ) >"$tmp.log" 2>&1 &
   if ! wait $!; then
     tail -40 "$tmp.log" >&2
+    rm -rf "$tmp"
     die "building $name failed (log: $tmp.log)"
   fi
   rm -rf "$dest.partial" && mv "$tmp/prefix" "$dest.partial" && mv "$dest.partial" "$dest"
