@@ -12,6 +12,7 @@
 #include <system_error>
 
 #include "engine/log/Log.h"
+#include "engine/window/GlTarget.h"
 
 namespace engine {
 namespace {
@@ -78,10 +79,19 @@ bool GlWindow::Open(const GlWindowSettings& settings, std::string& error) {
     return false;
   }
   video_ = true;
+#ifdef __EMSCRIPTEN__
+  // WebGL2. The scene's multisampled target is resolved into the canvas by a blit, which WebGL
+  // allows only between equal formats: the canvas gets an alpha channel like the target.
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+  SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 8);
+#else
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_FLAGS, SDL_GL_CONTEXT_FORWARD_COMPATIBLE_FLAG);
+#endif
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
   SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
@@ -103,12 +113,14 @@ bool GlWindow::Open(const GlWindowSettings& settings, std::string& error) {
     return false;
   }
   SDL_GL_MakeCurrent(window_, context_);
+#ifndef __EMSCRIPTEN__
   if (epoxy_gl_version() < 33) {
     error = "OpenGL 3.3 is needed, the display offers " + std::to_string(epoxy_gl_version() / 10) + "." +
             std::to_string(epoxy_gl_version() % 10);
     Close();
     return false;
   }
+#endif
   Log::Info(std::string("Window: OpenGL ") + reinterpret_cast<const char*>(glGetString(GL_VERSION)) + " on " +
             reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
 
@@ -140,7 +152,7 @@ bool GlWindow::Open(const GlWindowSettings& settings, std::string& error) {
     return false;
   }
   sdlBackend_ = true;
-  if (!ImGui_ImplOpenGL3_Init("#version 330 core")) {
+  if (!ImGui_ImplOpenGL3_Init(kImGuiGlslVersion)) {
     error = "cannot start ImGui for OpenGL";
     Close();
     return false;

@@ -332,47 +332,66 @@ void WindowSession::TakeScreenshot(const std::filesystem::path& path) {
 }
 
 int WindowSession::Run() {
-  if (!attached_) return 1;
+  if (!Begin()) return 1;
+  while (Step()) {
+  }
+  return End();
+}
+
+bool WindowSession::Begin() {
+  if (!attached_) return false;
   if (options_.onStart) options_.onStart(*this);
   start_ = PacedClock::SteadyNow();
+  return true;
+}
+
+bool WindowSession::Step() {
+  if (quit_ || !attached_) return false;
+  const double frameStart = PacedClock::SteadyNow();
   SDL_Event event;
-  while (!quit_) {
-    const double frameStart = PacedClock::SteadyNow();
-    while (SDL_PollEvent(&event)) HandleEvent(event);
-    if (quit_) break;
-    UpdateScreenSize();
-    UpdatePacing();
+  while (SDL_PollEvent(&event)) HandleEvent(event);
+  if (quit_) return false;
+  UpdateScreenSize();
+  UpdatePacing();
 
-    // The ImGui frame is open while the engine's frame runs: components' overlay hooks draw into it.
-    ImGui_ImplOpenGL3_NewFrame();
-    ImGui_ImplSDL2_NewFrame();
-    ImGui::NewFrame();
-    ReloadOnSave();
-    if (!paused_) RunEngineFrame();
-    DrawFrame();
+  // The ImGui frame is open while the engine's frame runs: components' overlay hooks draw into it.
+  ImGui_ImplOpenGL3_NewFrame();
+  ImGui_ImplSDL2_NewFrame();
+  ImGui::NewFrame();
+  ReloadOnSave();
+  if (!paused_) RunEngineFrame();
+  DrawFrame();
 
-    const double seconds = Seconds();
-    if (!screenshotRequest_.empty()) {
-      TakeScreenshot(screenshotRequest_);
-      screenshotRequest_.clear();
-    }
-    if (!options_.screenshotPath.empty() && !screenshotTaken_ && seconds >= options_.screenshotAfterSeconds) {
-      screenshotTaken_ = true;
-      TakeScreenshot(options_.screenshotPath);
-    }
-    const double presentStart = PacedClock::SteadyNow();
-    window_.Swap();
-    const double wait = FrameWaitSeconds(pacing_, frameStart, PacedClock::SteadyNow());
-    if (wait > 0.0) std::this_thread::sleep_for(std::chrono::duration<double>(wait));
-    const double frameEnd = PacedClock::SteadyNow();
-    timings_.Add(FramePhase::Present, frameEnd - presentStart);
-    timings_.EndFrame(frameEnd - frameStart);
-    ++frames_;
-
-    if (options_.onFrame) options_.onFrame(*this);
-    if (engine_.QuitRequested()) quit_ = true;
-    if (options_.quitAfterSeconds > 0.0 && Seconds() >= options_.quitAfterSeconds) quit_ = true;
+  const double seconds = Seconds();
+  if (!screenshotRequest_.empty()) {
+    TakeScreenshot(screenshotRequest_);
+    screenshotRequest_.clear();
   }
+  if (!options_.screenshotPath.empty() && !screenshotTaken_ && seconds >= options_.screenshotAfterSeconds) {
+    screenshotTaken_ = true;
+    TakeScreenshot(options_.screenshotPath);
+  }
+  const double presentStart = PacedClock::SteadyNow();
+  window_.Swap();
+#ifndef __EMSCRIPTEN__
+  // In a browser the page's animation frames pace the loop; a sleep there would stall the page.
+  const double wait = FrameWaitSeconds(pacing_, frameStart, PacedClock::SteadyNow());
+  if (wait > 0.0) std::this_thread::sleep_for(std::chrono::duration<double>(wait));
+#endif
+  const double frameEnd = PacedClock::SteadyNow();
+  timings_.Add(FramePhase::Present, frameEnd - presentStart);
+  timings_.EndFrame(frameEnd - frameStart);
+  ++frames_;
+
+  if (options_.onFrame) options_.onFrame(*this);
+  if (engine_.QuitRequested()) quit_ = true;
+  if (options_.quitAfterSeconds > 0.0 && Seconds() >= options_.quitAfterSeconds) quit_ = true;
+  return !quit_;
+}
+
+int WindowSession::End() {
+  if (!attached_) return 1;
+  quit_ = true;
   engine_.NotifyQuit();
   Detach();
   return 0;
