@@ -8,6 +8,7 @@
 
 #include "engine/log/Log.h"
 #include "engine/settings/SettingsDatabase.h"
+#include "engine/settings/WebStorageSync.h"
 
 namespace engine {
 namespace {
@@ -192,6 +193,7 @@ void SettingsStore::Commit() {
   deferredCommits_ = 0;
   reportedCommitFailure_ = false;
   FinishCommit();
+  web::RequestStorageSync();
 }
 
 bool SettingsStore::SaveBeforeExit() {

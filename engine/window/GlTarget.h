@@ -2,7 +2,11 @@
 // What differs between the desktop's OpenGL 3.3 core and a browser's WebGL2 (OpenGL ES 3.0), kept
 // in one place so that the renderers read the same on both.
 
+#ifdef __EMSCRIPTEN__
+#include <GLES3/gl3.h>
+#else
 #include <epoxy/gl.h>
+#endif
 
 namespace engine {
 

@@ -4,7 +4,6 @@
 #include <SDL.h>
 #include <backends/imgui_impl_opengl3.h>
 #include <backends/imgui_impl_sdl.h>
-#include <epoxy/gl.h>
 #include <imgui.h>
 
 #include <algorithm>
@@ -12,6 +11,7 @@
 #include <system_error>
 
 #include "engine/log/Log.h"
+#include "engine/window/BrowserCanvas.h"
 #include "engine/window/GlTarget.h"
 
 namespace engine {
@@ -100,7 +100,10 @@ bool GlWindow::Open(const GlWindowSettings& settings, std::string& error) {
   if (settings.resizable) flags |= SDL_WINDOW_RESIZABLE;
   const int x = settings.x < 0 ? static_cast<int>(SDL_WINDOWPOS_CENTERED) : settings.x;
   const int y = settings.y < 0 ? static_cast<int>(SDL_WINDOWPOS_CENTERED) : settings.y;
-  window_ = SDL_CreateWindow(settings.title.c_str(), x, y, std::max(settings.width, 1), std::max(settings.height, 1), flags);
+  int width = std::max(settings.width, 1);
+  int height = std::max(settings.height, 1);
+  BrowserStageSize(width, height);  // in a browser the page decides
+  window_ = SDL_CreateWindow(settings.title.c_str(), x, y, width, height, flags);
   if (!window_) {
     error = std::string("cannot open a window: ") + SDL_GetError();
     Close();

@@ -4,7 +4,6 @@
 #include <SDL.h>
 #include <backends/imgui_impl_opengl3.h>
 #include <backends/imgui_impl_sdl.h>
-#include <epoxy/gl.h>
 #include <imgui.h>
 
 #include <chrono>
@@ -18,7 +17,9 @@
 #include "engine/input/PointerTouchSource.h"
 #include "engine/log/Log.h"
 #include "engine/ui/UiSystem.h"
+#include "engine/window/BrowserCanvas.h"
 #include "engine/window/DebugPanels.h"
+#include "engine/window/GlTarget.h"
 #include "engine/window/NativeWindow.h"
 #include "engine/window/Overlay.h"
 #include "engine/window/PacedClock.h"
@@ -141,10 +142,19 @@ void WindowSession::SetPaused(bool paused) {
     // Touches held when the game stops would end, much later, on a different screen.
     CancelTouches();
   } else {
-    pausedByMinimize_ = false;
+    pausedByHiding_ = false;
     if (options_.clock) options_.clock->Restart();
   }
   engine_.NotifyPause(paused);
+}
+
+void WindowSession::SetHidden(bool hidden) {
+  if (hidden && !paused_) {
+    SetPaused(true);
+    pausedByHiding_ = true;
+  } else if (!hidden && pausedByHiding_) {
+    SetPaused(false);
+  }
 }
 
 void WindowSession::UpdateScreenSize() {
@@ -210,15 +220,8 @@ void WindowSession::HandleEvent(const SDL_Event& e) {
           engine_.NotifyFocus(false);
           break;
         case SDL_WINDOWEVENT_FOCUS_GAINED: engine_.NotifyFocus(true); break;
-        case SDL_WINDOWEVENT_MINIMIZED:
-          if (!paused_) {
-            SetPaused(true);
-            pausedByMinimize_ = true;
-          }
-          break;
-        case SDL_WINDOWEVENT_RESTORED:
-          if (pausedByMinimize_) SetPaused(false);
-          break;
+        case SDL_WINDOWEVENT_MINIMIZED: SetHidden(true); break;
+        case SDL_WINDOWEVENT_RESTORED: SetHidden(false); break;
         default: break;
       }
       break;
@@ -351,6 +354,7 @@ bool WindowSession::Step() {
   SDL_Event event;
   while (SDL_PollEvent(&event)) HandleEvent(event);
   if (quit_) return false;
+  FitWindowToStage(window_.Window());
   UpdateScreenSize();
   UpdatePacing();
 

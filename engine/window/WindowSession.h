@@ -78,6 +78,9 @@ class WindowSession {
 
   bool Paused() const { return paused_; }
   void SetPaused(bool paused);
+  // The window went out of sight (minimised, a browser's page hidden) or came back: paused while
+  // hidden, unless it was paused already.
+  void SetHidden(bool hidden);
   bool FrameTimesShown() const { return showTimes_; }
   void ShowFrameTimes(bool show) { showTimes_ = show; }
   bool ReloadScene() { return reloader_->Reload(); }
@@ -142,7 +145,7 @@ class WindowSession {
   int pacingVsync_ = 0;
   bool pacingChosen_ = false;
   bool paused_ = false;
-  bool pausedByMinimize_ = false;
+  bool pausedByHiding_ = false;
   bool showTimes_ = false;
   bool quit_ = false;
   bool screenshotTaken_ = false;
