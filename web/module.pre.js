@@ -5,6 +5,7 @@
 //   read back before main starts, so the game reads the stored progress at once. The program
 //   copies it back after each commit of its settings (WebStorageSync); here it is also copied when
 //   the page is hidden or left, after the game has paused and committed.
+// - Sound starts at the first touch (browsers keep it off until then).
 // - Module.boxingTestState(advise) is what the page's test reads (boxing_test_state).
 if (typeof document !== 'undefined') {
   Module.boxingStorage = { running: false, again: false, ready: false };
@@ -27,6 +28,14 @@ if (typeof document !== 'undefined') {
   window.addEventListener('pageshow', (e) => {
     if (e.persisted) hidden(false);
   });
+
+  // Browsers start sound suspended until the player touches the page: the first touch, click or
+  // key resumes SDL's audio context.
+  const resumeSound = () => {
+    const ctx = Module.SDL2 && Module.SDL2.audioContext;
+    if (ctx && ctx.state === 'suspended') ctx.resume();
+  };
+  for (const type of ['touchend', 'mouseup', 'keydown']) document.addEventListener(type, resumeSound, { capture: true });
 
   Module.boxingTestState = (advise) => JSON.parse(UTF8ToString(Module._boxing_test_state(advise ? 1 : 0)));
 }

@@ -11,7 +11,6 @@
 #include <system_error>
 
 #include "engine/log/Log.h"
-#include "engine/window/BrowserCanvas.h"
 #include "engine/window/GlTarget.h"
 
 namespace engine {
@@ -100,10 +99,9 @@ bool GlWindow::Open(const GlWindowSettings& settings, std::string& error) {
   if (settings.resizable) flags |= SDL_WINDOW_RESIZABLE;
   const int x = settings.x < 0 ? static_cast<int>(SDL_WINDOWPOS_CENTERED) : settings.x;
   const int y = settings.y < 0 ? static_cast<int>(SDL_WINDOWPOS_CENTERED) : settings.y;
-  int width = std::max(settings.width, 1);
-  int height = std::max(settings.height, 1);
-  BrowserStageSize(width, height);  // in a browser the page decides
-  window_ = SDL_CreateWindow(settings.title.c_str(), x, y, width, height, flags);
+  // In a browser the window is the page's canvas, and the page's style sizes it: SDL follows
+  // that size (times the device pixel ratio) while the window is resizable.
+  window_ = SDL_CreateWindow(settings.title.c_str(), x, y, std::max(settings.width, 1), std::max(settings.height, 1), flags);
   if (!window_) {
     error = std::string("cannot open a window: ") + SDL_GetError();
     Close();

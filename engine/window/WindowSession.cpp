@@ -17,7 +17,6 @@
 #include "engine/input/PointerTouchSource.h"
 #include "engine/log/Log.h"
 #include "engine/ui/UiSystem.h"
-#include "engine/window/BrowserCanvas.h"
 #include "engine/window/DebugPanels.h"
 #include "engine/window/GlTarget.h"
 #include "engine/window/NativeWindow.h"
@@ -354,7 +353,6 @@ bool WindowSession::Step() {
   SDL_Event event;
   while (SDL_PollEvent(&event)) HandleEvent(event);
   if (quit_) return false;
-  FitWindowToStage(window_.Window());
   UpdateScreenSize();
   UpdatePacing();
 
