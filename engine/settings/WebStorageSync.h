@@ -1,8 +1,8 @@
 #pragma once
 // In a browser the data folder (settings store, saved files, analytics log) lives in memory, mounted
-// on IndexedDB by the page before the program starts (web/boot.js). These copy it back to IndexedDB:
-// after each commit of the settings store, and when the page is hidden. Outside a browser they do
-// nothing.
+// on IndexedDB before main starts (web/module.pre.js). These copy it back to IndexedDB: after each
+// commit of the settings store and each analytics line, and when the page is hidden. Outside a
+// browser, and in one without the mount (Node), they do nothing.
 
 namespace engine::web {
 
