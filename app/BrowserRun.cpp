@@ -9,6 +9,7 @@
 
 #include "app/Autopilot.h"
 #include "app/RunSession.h"
+#include "engine/app/Application.h"
 #include "engine/core/Engine.h"
 #include "engine/input/Input.h"
 #include "engine/settings/SettingsStore.h"
@@ -26,9 +27,11 @@ namespace app {
 namespace {
 
 // What the page's test reads (boxing_test_state). The advice is the autopilot's pointer, steered
-// each frame while the test asks for it, which the test carries out with real touch events.
+// each frame while the test asks for it, which the test carries out with real touch events. Once
+// handed over, the autopilot plays on through the window's mouse itself, as `--window --autoplay`.
 struct TestProbe {
   bool advise = false;
+  bool handedOver = false;
   std::unique_ptr<Autopilot> pilot;
   engine::PointerTouchSource mind;
   std::string json;
@@ -45,7 +48,7 @@ BrowserRun* gRun = nullptr;
 
 void Advise(engine::WindowSession& session) {
   TestProbe& p = gRun->probe;
-  if (!p.advise) return;
+  if (!p.advise || p.handedOver) return;
   if (!p.pilot) {
     p.pilot = std::make_unique<Autopilot>(session.GetEngine());
     p.pilot->SceneChanged();
@@ -109,15 +112,23 @@ EMSCRIPTEN_KEEPALIVE void boxing_page_hidden(int hidden) {
 }
 
 // For the page's test only: the state it checks, as JSON. Screen points are engine pixels (origin
-// bottom-left) of a screen `screen` wide and high. advise != 0 steers the autopilot's advice from
-// the next frame on (`pointer`, `down`).
-EMSCRIPTEN_KEEPALIVE const char* boxing_test_state(int advise) {
+// bottom-left) of a screen `screen` wide and high. mode 1 steers the autopilot's advice from the
+// next frame on (`pointer`, `down`); mode 2 hands the rest of the run to the autopilot.
+EMSCRIPTEN_KEEPALIVE const char* boxing_test_state(int mode) {
   static std::string empty = "{}";
   if (!app::gRun || !app::gRun->window) return empty.c_str();
   app::TestProbe& p = app::gRun->probe;
-  if (advise && !p.advise) p.pilot.reset();
-  p.advise = advise != 0;
   engine::WindowSession& w = *app::gRun->window;
+  if (mode == 1 && !p.advise) p.pilot.reset();
+  p.advise = mode == 1;
+  if (mode == 2 && !p.handedOver && w.Mouse()) {
+    p.handedOver = true;
+    p.pilot = std::make_unique<app::Autopilot>(w.GetEngine());
+    p.pilot->SceneChanged();
+    w.Mouse()->SetDriver([pilot = p.pilot.get()](uint64_t frame, engine::PointerTouchSource& pointer) {
+      pilot->Drive(frame, pointer);
+    });
+  }
   engine::Engine& engine = w.GetEngine();
   std::string& s = p.json;
   s = "{\"frame\":" + std::to_string(engine.GetTime().FrameCount());
@@ -126,6 +137,7 @@ EMSCRIPTEN_KEEPALIVE const char* boxing_test_state(int advise) {
   s += ",\"scene\":\"" + engine.Scenes().ActiveSceneName() + "\"";
   s += ",\"storedLevel\":" + std::to_string(LevelManager::ReadStoredLevel(LevelManager::kSceneLevelKey));
   s += ",\"screen\":[" + std::to_string(w.Pixels().drawableWidth) + "," + std::to_string(w.Pixels().drawableHeight) + "]";
+  s += std::string(",\"paused\":") + (w.Paused() ? "true" : "false");
   s += ",\"touches\":" + std::to_string(engine.Service<engine::Input>()->TouchCount());
   s += std::string(",\"syncing\":") + (engine::web::StorageSyncPending() ? "true" : "false");
   UIManager* hud = UIManager::Instance();

@@ -6,7 +6,7 @@
 //   copies it back after each commit of its settings (WebStorageSync); here it is also copied when
 //   the page is hidden or left, after the game has paused and committed.
 // - Sound starts at the first touch (browsers keep it off until then).
-// - Module.boxingTestState(advise) is what the page's test reads (boxing_test_state).
+// - Module.boxingTestState(mode) is what the page's test reads (boxing_test_state).
 if (typeof document !== 'undefined') {
   Module.boxingStorage = { running: false, again: false, ready: false };
   Module.preRun = [].concat(Module.preRun || [], () => {
@@ -37,5 +37,6 @@ if (typeof document !== 'undefined') {
   };
   for (const type of ['touchend', 'mouseup', 'keydown']) document.addEventListener(type, resumeSound, { capture: true });
 
-  Module.boxingTestState = (advise) => JSON.parse(UTF8ToString(Module._boxing_test_state(advise ? 1 : 0)));
+  Module.boxingTestState = (mode) =>
+    Module.calledRun ? JSON.parse(UTF8ToString(Module._boxing_test_state(mode | 0))) : {};
 }

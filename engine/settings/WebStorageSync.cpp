@@ -16,7 +16,7 @@ EM_JS(void, BoxingRequestStorageSync, (), {
   const run = () => {
     s.again = false;
     FS.syncfs(false, (err) => {
-      if (err) console.error('boxing: saving the data folder to IndexedDB failed', err);
+      if (err) console.error("boxing: saving the data folder to IndexedDB failed", err);
       if (s.again) {
         run();
       } else {

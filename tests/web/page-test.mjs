@@ -1,7 +1,7 @@
 // The game's page in headless Chromium (Debian's, never a downloaded one), played with real touch
 // events through the DevTools protocol: tap start, push the joystick through the tutorial, two
 // fingers at once, then a finger that aims and holds punches until an enemy's health falls; the
-// level is played to its end, and after a reload the stored level is still there.
+// autopilot plays the level to its end, and after a reload the stored level is still there.
 //
 //   node tests/web/page-test.mjs SITE_FOLDER
 //
@@ -85,12 +85,13 @@ async function play(browser, url) {
   await page.setViewport({ width: 360, height: 640, deviceScaleFactor: 2, isMobile: true, hasTouch: true });
   const cdp = await page.createCDPSession();
 
-  const state = (advise = false) =>
-    page.evaluate((a) => (window.Module && Module.boxingTestState ? Module.boxingTestState(a) : {}), advise);
-  const until = async (what, test, advise = false, each = null) => {
+  // mode 1: with the autopilot's advice; 2: the autopilot plays on by itself.
+  const state = (mode = 0) =>
+    page.evaluate((m) => (window.Module && Module.boxingTestState ? Module.boxingTestState(m) : {}), mode);
+  const until = async (what, test, mode = 0, each = null) => {
     const end = Date.now() + PATIENCE_MS;
     for (;;) {
-      const s = await state(advise);
+      const s = await state(mode);
       if (each) await each(s);
       if (test(s)) return s;
       if (Date.now() > end) fail('timed out waiting: ' + what + '\nlast state: ' + JSON.stringify(s) + '\n' + log.slice(-30).join('\n'));
@@ -153,10 +154,12 @@ async function play(browser, url) {
     down = x.down;
     at = p;
   };
-  s = await until('a finger that aims and holds punches an enemy', (x) => (x.enemies || []).some((e) => e.health < e.total), true, hand);
+  s = await until('a finger that aims and holds punches an enemy', (x) => (x.enemies || []).some((e) => e.health < e.total), 1, hand);
   console.log('an enemy was hit: ' + JSON.stringify(s.enemies));
-  s = await until('the level is played to its end', (x) => x.storedLevel === 2, true, hand);
   if (down) await touch('touchEnd', 5, at);
+  // The rest of the level only earns the progress the reload must keep: the autopilot plays it
+  // in the page, with no round trip per move.
+  s = await until('the level is played to its end', (x) => x.storedLevel === 2, 2);
   const fps = s.windowFrames / s.seconds;
   console.log('Level1 completed after ' + s.seconds.toFixed(1) + ' s, ' + s.windowFrames + ' frames: ' + fps.toFixed(1) + ' fps');
   await until('the data folder is saved to IndexedDB', (x) => x.syncing === false);
@@ -165,6 +168,17 @@ async function play(browser, url) {
   s = await until('the game is up again', (x) => x.frame > 5);
   if (s.storedLevel !== 2 || s.scene !== 'Level2') fail('after a reload the stored level is lost: ' + JSON.stringify(s));
   console.log('after a reload: stored level ' + s.storedLevel + ', scene ' + s.scene);
+
+  // The page hidden (another app, the phone locked) pauses the game; shown again, it goes on.
+  const visibility = (state) =>
+    page.evaluate((v) => {
+      Object.defineProperty(document, 'visibilityState', { value: v, configurable: true });
+      document.dispatchEvent(new Event('visibilitychange'));
+    }, state);
+  await visibility('hidden');
+  await until('hidden pauses', (x) => x.paused === true);
+  await visibility('visible');
+  await until('shown goes on', (x) => x.paused === false);
   console.log('web page test: passed');
 }
 
