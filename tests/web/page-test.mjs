@@ -1,7 +1,8 @@
 // The game's page in headless Chromium (Debian's, never a downloaded one), played with real touch
 // events through the DevTools protocol: tap start, push the joystick through the tutorial, two
 // fingers at once, then a finger that aims and holds punches until an enemy's health falls; the
-// autopilot plays the level to its end, and after a reload the stored level is still there.
+// autopilot plays the level to its end, and after a reload the stored level is still there; the
+// mouse is a touch as well, hiding the page pauses the game, and a new tab finds the progress.
 //
 //   node tests/web/page-test.mjs SITE_FOLDER
 //
@@ -169,6 +170,13 @@ async function play(browser, url) {
   if (s.storedLevel !== 2 || s.scene !== 'Level2') fail('after a reload the stored level is lost: ' + JSON.stringify(s));
   console.log('after a reload: stored level ' + s.storedLevel + ', scene ' + s.scene);
 
+  // A desktop browser's mouse is a touch too (touch 0), held while the button is.
+  await page.mouse.move(180, 320);
+  await page.mouse.down();
+  await until('the mouse button held is a touch', (x) => x.touches === 1);
+  await page.mouse.up();
+  await until('let go, no touch is left', (x) => x.touches === 0);
+
   // The page hidden (another app, the phone locked) pauses the game; shown again, it goes on.
   const visibility = (state) =>
     page.evaluate((v) => {
@@ -179,6 +187,21 @@ async function play(browser, url) {
   await until('hidden pauses', (x) => x.paused === true);
   await visibility('visible');
   await until('shown goes on', (x) => x.paused === false);
+
+  // A closed tab keeps it too: a new tab of the same browser profile opens Level2.
+  await page.close({ runBeforeUnload: true });
+  const again = await browser.newPage();
+  await again.setViewport({ width: 360, height: 640, deviceScaleFactor: 2, isMobile: true, hasTouch: true });
+  await again.goto(url, { waitUntil: 'load' });
+  const end = Date.now() + PATIENCE_MS;
+  for (;;) {
+    s = await again.evaluate(() => (window.Module && Module.boxingTestState ? Module.boxingTestState(0) : {}));
+    if (s.frame > 5) break;
+    if (Date.now() > end) fail('the game did not come up in a new tab');
+    await sleep(30);
+  }
+  if (s.storedLevel !== 2 || s.scene !== 'Level2') fail('a new tab lost the stored level: ' + JSON.stringify(s));
+  console.log('in a new tab: stored level ' + s.storedLevel + ', scene ' + s.scene);
   console.log('web page test: passed');
 }
 
