@@ -175,12 +175,17 @@ void WindowSession::UpdatePacing() {
   pacingChosen_ = true;
   pacingRate_ = time.TargetFrameRate();
   pacingVsync_ = time.VSyncCount();
+#ifdef __EMSCRIPTEN__
+  pacing_ = ChooseBrowserFramePacing(pacingRate_, pacingVsync_);
+  window_.SetSwapInterval(pacing_.swapInterval);  // sets the browser's main loop timing
+#else
   FramePacing wanted = ChooseFramePacing(pacingRate_, pacingVsync_, true);
   if (wanted.swapInterval > 0 && !window_.SetSwapInterval(wanted.swapInterval)) {
     wanted = ChooseFramePacing(pacingRate_, pacingVsync_, false);
   }
   if (wanted.swapInterval == 0) window_.SetSwapInterval(0);
   pacing_ = wanted;
+#endif
 }
 
 void WindowSession::HandleKey(int key) {
