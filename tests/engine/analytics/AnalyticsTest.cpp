@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <stdlib.h>
+
 #include <filesystem>
 #include <fstream>
 #include <ostream>
@@ -18,13 +20,14 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A fresh folder per test under the system's temporary directory.
+// A fresh folder per test under the system's temporary directory, unique per process so that two
+// checkouts running the suite at once do not share it.
 class AnalyticsTest : public ::testing::Test {
  protected:
   AnalyticsTest() {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    folder = fs::temp_directory_path() / (std::string("boxing_analytics_") + info->name());
-    fs::remove_all(folder);
+    std::string pattern = (fs::temp_directory_path() / "boxing-analytics-XXXXXX").string();
+    if (mkdtemp(pattern.data()) == nullptr) ADD_FAILURE() << "mkdtemp failed for " << pattern;
+    folder = pattern;
   }
   ~AnalyticsTest() override { fs::remove_all(folder); }
 
@@ -94,7 +97,7 @@ TEST_F(AnalyticsTest, InMemoryKeepsTheRunsEventsAndWritesNothing) {
   EXPECT_TRUE(analytics->FilePath().empty());
   ASSERT_EQ(analytics->Events().size(), 1u);
   EXPECT_EQ(analytics->Events()[0].score, 1);
-  EXPECT_FALSE(fs::exists(folder));
+  EXPECT_TRUE(fs::is_empty(folder));
 }
 
 TEST_F(AnalyticsTest, ReadingSkipsAWriteCutShortAndRefusesAnyOtherBadLine) {
