@@ -96,7 +96,7 @@ int RunInBrowser(const RunOptions& options) {
 
 }  // namespace app
 
-// The page calls these (web/boot.js).
+// The page calls these (web/module.pre.js).
 extern "C" {
 
 // The page was hidden (another tab or app, the phone locked) or shown again. Hidden pauses the game
