@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
 # The game built to WebAssembly with Debian's emscripten.
 #
-#   tools/web.sh [build]   the libraries (cached) and the web tree build/web: boxing.js/.wasm for Node
-#                          (app/boxing-node.js) and the browser (app/boxing.js), and the test suites
+#   tools/web.sh [build]   the libraries (cached) and the web tree build/web: app/boxing.js for the page,
+#                          app/boxing-node.js for Node (the real file system), the test suites
 #   tools/web.sh libs      only the libraries
 #   tools/web.sh test      build, then the web checks: the autopilot under Node against the native
-#                          run (tools/web-autopilot-check.sh), the test suites under Node (ctest) and
-#                          the page in headless Chromium played with touch events (tests/web)
+#                          run (tools/web-autopilot-check.sh, building the native runner if need be),
+#                          the test suites under Node (ctest --preset web) and the page in headless
+#                          Chromium played with touch events (tests/web/page-test.mjs)
 #   tools/web.sh serve [--lan] [--port N]
 #                          serves the page (build/web/site) on http://127.0.0.1:8080/; --lan on the
 #                          machine's local network address instead, for a phone on the same network
@@ -197,6 +198,9 @@ page_test() {
 }
 
 run_tests() {
+  # The native runner the autopilot check compares with (already built in CI).
+  cmake --preset default >/dev/null
+  cmake --build --preset default -j"$jobs" --target boxing
   "$root/tools/web-autopilot-check.sh"
   ctest --preset web -j"$jobs"
   page_test
@@ -207,10 +211,11 @@ if [ "${1:-}" = serve ]; then
   shift
   exec python3 "$root/tools/web-serve.py" "$root/build/web/site" "$@"
 fi
+case "${1:-build}" in build | libs | test) ./tools/install-deps.sh ;; esac
 command -v emcc >/dev/null || die "no emcc (run tools/install-deps.sh)"
 case "${1:-build}" in
   build) configure_and_build ;;
   libs) libraries; printf '%s\n' "$sdl2" "$bullet" "$recast" "$sqlite" "$headers" "$imgui" "$coroutine" ;;
   test) configure_and_build; run_tests ;;
-  *) sed -n '2,13p' "$0" | sed 's/^# \{0,1\}//' >&2; exit 2 ;;
+  *) sed -n '2,14p' "$0" | sed 's/^# \{0,1\}//' >&2; exit 2 ;;
 esac

@@ -10,6 +10,7 @@
 #include "engine/physics/PhysicsLayerMatrix.h"
 #include "engine/physics/detail/BodyRecord.h"
 #include "engine/physics/detail/ContactTracker.h"
+#include "engine/physics/detail/IslandSolveWorld.h"
 #include "engine/physics/detail/LayerPairFilter.h"
 
 namespace engine::detail {
@@ -52,7 +53,7 @@ struct PhysicsWorldState {
   LayerPairFilter pairFilter{layers};
   btDbvtBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;
-  btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
+  IslandSolveWorld world{&dispatcher, &broadphase, &solver, &configuration};
 
   std::vector<BodyRecord> bodies;
   std::vector<uint32_t> freeBodies;
