@@ -20,6 +20,9 @@ packages=(
   # SQLite's amalgamation, the browser its page test drives.
   emscripten nodejs dpkg-dev tcl chromium
 )
+# The page test's puppeteer-core comes with npm (Debian packs it apart from nodejs; other builds of
+# Node bring their own).
+command -v npm >/dev/null || packages+=(npm)
 
 # tools/web.sh builds the wasm libraries from Debian's source packages: a deb-src list of our own.
 sources_list=/etc/apt/sources.list.d/boxing-sources.sources

@@ -5,8 +5,12 @@
 #                          app/boxing-node.js for Node (the real file system), the test suites
 #   tools/web.sh libs      only the libraries
 #   tools/web.sh test      build, then the web checks: the autopilot under Node against the native
-#                          run (tools/web-autopilot-check.sh, building the native runner if need be)
-#                          and the test suites under Node (ctest --preset web)
+#                          run (tools/web-autopilot-check.sh, building the native runner if need be),
+#                          the test suites under Node (ctest --preset web) and the page in headless
+#                          Chromium played with touch events (tests/web/page-test.mjs)
+#   tools/web.sh serve [--lan] [--port N]
+#                          serves the page (build/web/site) on http://127.0.0.1:8080/; --lan on the
+#                          machine's local network address instead, for a phone on the same network
 #
 # SDL2, Bullet, SQLite, Dear ImGui and Recast/Detour are built for wasm from Debian's source packages
 # (`apt-get source`, with the deb-src list tools/install-deps.sh adds); nlohmann JSON and stb come
@@ -183,20 +187,36 @@ configure_and_build() {
   cmake --build --preset web -j"$jobs"
 }
 
+# The page test's puppeteer-core, pinned by tests/web/package-lock.json; installed again only when
+# the lock file changes. It downloads no browser: the test drives Debian's chromium.
+page_test() {
+  local dir="$root/tests/web"
+  if [ ! -f "$dir/node_modules/.boxing-lock" ] || ! cmp -s "$dir/package-lock.json" "$dir/node_modules/.boxing-lock"; then
+    (cd "$dir" && npm ci --ignore-scripts --no-audit --no-fund --loglevel=error)
+    cp "$dir/package-lock.json" "$dir/node_modules/.boxing-lock"
+  fi
+  node "$dir/page-test.mjs" "$root/build/web/site"
+}
+
 run_tests() {
   # The native runner the autopilot check compares with (already built in CI).
   cmake --preset default >/dev/null
   cmake --build --preset default -j"$jobs" --target boxing
   "$root/tools/web-autopilot-check.sh"
   ctest --preset web -j"$jobs"
+  page_test
 }
 
 cd "$root"
+if [ "${1:-}" = serve ]; then
+  shift
+  exec python3 "$root/tools/web-serve.py" "$root/build/web/site" "$@"
+fi
 case "${1:-build}" in build | libs | test) ./tools/install-deps.sh ;; esac
 command -v emcc >/dev/null || die "no emcc (run tools/install-deps.sh)"
 case "${1:-build}" in
   build) configure_and_build ;;
   libs) libraries; printf '%s\n' "$sdl2" "$bullet" "$recast" "$sqlite" "$headers" "$imgui" "$coroutine" ;;
   test) configure_and_build; run_tests ;;
-  *) sed -n '2,10p' "$0" | sed 's/^# \{0,1\}//' >&2; exit 2 ;;
+  *) sed -n '2,14p' "$0" | sed 's/^# \{0,1\}//' >&2; exit 2 ;;
 esac

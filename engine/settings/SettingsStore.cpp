@@ -9,6 +9,7 @@
 #include "engine/core/StdCompat.h"
 #include "engine/log/Log.h"
 #include "engine/settings/SettingsDatabase.h"
+#include "engine/settings/WebStorageSync.h"
 
 namespace engine {
 namespace {
@@ -193,6 +194,7 @@ void SettingsStore::Commit() {
   deferredCommits_ = 0;
   reportedCommitFailure_ = false;
   FinishCommit();
+  web::RequestStorageSync();
 }
 
 bool SettingsStore::SaveBeforeExit() {
