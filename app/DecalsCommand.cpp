@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "engine/asset/AssetDatabase.h"
+#include "engine/core/StdCompat.h"
 #include "engine/random/Random.h"
 #include "engine/render/Texture.h"
 #include "gameplay/DecyleContainerFile.h"
@@ -20,7 +21,7 @@ using com::orvane::gameplay::DecyleTextureInfo;
 using com::orvane::gameplay::DecyleTexturesContainer;
 
 bool ReadFloat(std::string_view text, float& out) {
-  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+  const auto [end, ec] = engine::compat::from_chars(text.data(), text.data() + text.size(), out);
   return ec == std::errc{} && end == text.data() + text.size() && std::isfinite(out);
 }
 
@@ -72,7 +73,7 @@ bool ParseDecalsRequest(int argc, const char* const* argv, DecalsRequest& reques
       if (!number(request.density)) return false;
     } else if (a == "--seed" && hasValue) {
       const std::string_view v = argv[++i];
-      const auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), request.seed);
+      const auto [end, ec] = engine::compat::from_chars(v.data(), v.data() + v.size(), request.seed);
       if (ec != std::errc{} || end != v.data() + v.size()) {
         error = "--seed needs a whole number";
         return false;

@@ -6,6 +6,8 @@
 #include <limits>
 #include <string_view>
 
+#include "engine/core/StdCompat.h"
+
 namespace app {
 namespace {
 
@@ -24,7 +26,7 @@ struct Option {
 template <class T>
 bool Whole(std::string_view text, T& out) {
   const char* end = text.data() + text.size();
-  auto [p, ec] = std::from_chars(text.data(), end, out);
+  auto [p, ec] = engine::compat::from_chars(text.data(), end, out);
   return ec == std::errc() && p == end;
 }
 
@@ -37,7 +39,7 @@ bool Seconds(std::string_view text, double& out) {
 
 std::string Shortest(double v) {
   char buffer[32];
-  const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, v);
+  const auto [end, ec] = engine::compat::to_chars(buffer, buffer + sizeof buffer, v);
   return std::string(buffer, ec == std::errc() ? end : buffer);
 }
 

@@ -2,6 +2,7 @@
 #include <iostream>
 #include <string>
 
+#include "app/BrowserRun.h"
 #include "app/CheckCommand.h"
 #include "app/DecalsCommand.h"
 #include "app/RunOptions.h"
@@ -39,5 +40,9 @@ int main(int argc, char** argv) {
     return RunCheck(paths, std::cout);
   }
   if (options->types) return RunTypes(options->typesName, std::cout, std::cerr);
+#ifdef __EMSCRIPTEN__
+  // The page's window run gives its frames to the browser; headless runs (under Node) loop here.
+  if (options->window) return app::RunInBrowser(*options);
+#endif
   return app::Run(*options);
 }

@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <system_error>
 
+#include "engine/core/StdCompat.h"
+
 namespace com::orvane::core {
 
 DecimalNumber DecimalNumber::FromDouble(double value) {
@@ -12,13 +14,13 @@ DecimalNumber DecimalNumber::FromDouble(double value) {
   n.negative_ = std::signbit(value);
   // Scientific with 14 decimals is "d.dddddddddddddde+XX": the 15 correctly rounded digits.
   char buf[32];
-  const auto res = std::to_chars(buf, buf + sizeof buf, std::fabs(value), std::chars_format::scientific,
+  const auto res = engine::compat::to_chars(buf, buf + sizeof buf, std::fabs(value), std::chars_format::scientific,
                                  kSignificantDigits - 1);
   if (res.ec != std::errc()) return n;  // not reached for finite values
   const char* e = buf;
   while (e < res.ptr && *e != 'e') ++e;
   int exponent = 0;
-  std::from_chars(e + 1 + (e[1] == '+' ? 1 : 0), res.ptr, exponent);
+  engine::compat::from_chars(e + 1 + (e[1] == '+' ? 1 : 0), res.ptr, exponent);
 
   std::size_t count = 0;
   for (const char* p = buf; p < e; ++p) {
@@ -110,7 +112,7 @@ void DecimalNumber::WriteGeneral(std::string& out) const {
   const int magnitude = std::abs(exponent);
   if (magnitude < 10) out += '0';
   char digits[8];
-  const auto written = std::to_chars(digits, digits + sizeof digits, magnitude);
+  const auto written = engine::compat::to_chars(digits, digits + sizeof digits, magnitude);
   out.append(digits, written.ptr);
 }
 

@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "core/DecimalNumber.h"
+#include "engine/core/StdCompat.h"
 
 namespace com::orvane::core {
 namespace {
@@ -78,7 +79,7 @@ void SavedDataEncoding<double>::EncodeInto(double value, std::string& out) {
 Result<double> SavedDataEncoding<double>::Decode(std::string_view stored) {
   double value = 0.0;
   const char* end = stored.data() + stored.size();
-  const auto res = std::from_chars(stored.data(), end, value, std::chars_format::general);
+  const auto res = engine::compat::from_chars(stored.data(), end, value, std::chars_format::general);
   if (res.ec == std::errc::result_out_of_range) {
     return Result<double>::Failure("stored number " + Quoted(stored) + " is out of the double range");
   }

@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "engine/asset/Base64.h"
+#include "engine/core/StdCompat.h"
 
 namespace com::orvane::gameplay {
 namespace {
@@ -24,7 +25,7 @@ class Writer {
   }
   void Signed(int64_t v) { Unsigned((static_cast<uint64_t>(v) << 1) ^ static_cast<uint64_t>(v >> 63)); }
   void Float(float f) {
-    const uint32_t bits = std::bit_cast<uint32_t>(f);
+    const uint32_t bits = engine::compat::bit_cast<uint32_t>(f);
     for (int i = 0; i < 4; ++i) Byte(static_cast<uint8_t>(bits >> (8 * i)));
   }
   std::vector<uint8_t>& Bytes() { return bytes_; }
@@ -67,7 +68,7 @@ class Reader {
     if (bytes_.size() - at_ < 4) return false;
     uint32_t bits = 0;
     for (int i = 0; i < 4; ++i) bits |= static_cast<uint32_t>(bytes_[at_++]) << (8 * i);
-    f = std::bit_cast<float>(bits);
+    f = engine::compat::bit_cast<float>(bits);
     return true;
   }
   size_t Left() const { return bytes_.size() - at_; }
@@ -104,7 +105,7 @@ std::string PackPixelGroups(const std::vector<PixelGroupInfo>& groups) {
       while (end < pixels.size() && Continues(pixels[end - 1], pixels[end])) ++end;
       bool uniform = true;
       for (size_t i = start + 1; i < end && uniform; ++i) {
-        uniform = std::bit_cast<uint32_t>(pixels[i].colorSaturation) == std::bit_cast<uint32_t>(pixels[start].colorSaturation);
+        uniform = engine::compat::bit_cast<uint32_t>(pixels[i].colorSaturation) == engine::compat::bit_cast<uint32_t>(pixels[start].colorSaturation);
       }
       const PixelInfo& first = pixels[start];
       w.Signed(static_cast<int64_t>(first.pixelPosition.x) - previousX);

@@ -5,6 +5,7 @@
 
 #include "engine/app/Application.h"
 #include "engine/core/Engine.h"
+#include "engine/core/StdCompat.h"
 #include "engine/input/Input.h"
 #include "engine/log/Log.h"
 #include "engine/object/SingleInstance.h"
@@ -149,7 +150,7 @@ void DeviceInfoManager::RefreshOverlayLabels() {
   m_FrameTimeLabel.Format("%.1f ms (%lld fps)", static_cast<double>(deltaTime * 1000.0f), FramesPerSecond(deltaTime));
   // The time scale in its shortest exact form: "1", "0.5", "0.1".
   char scale[32];
-  const auto written = std::to_chars(scale, scale + sizeof scale, GetEngine().GetTime().TimeScale());
+  const auto written = engine::compat::to_chars(scale, scale + sizeof scale, GetEngine().GetTime().TimeScale());
   m_GameSpeedLabel.SetText(std::string_view(scale, static_cast<std::size_t>(written.ptr - scale)));
 }
 

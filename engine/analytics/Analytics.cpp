@@ -13,6 +13,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/log/Log.h"
+#include "engine/settings/WebStorageSync.h"
 
 namespace engine {
 namespace {
@@ -80,6 +81,7 @@ void Analytics::Append(const AnalyticsEvent& e) {
   } else {
     error = AppendLine(path_, EncodeAnalyticsEvent(e) + "\n");
   }
+  if (error.empty()) web::RequestStorageSync();  // in a browser the sync is what makes it last
   if (error.empty() || writeFailed_) return;
   writeFailed_ = true;
   Log::Error("Analytics: cannot write events to " + path_ + ": " + error);

@@ -9,6 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/StdCompat.h"
 #include "engine/input/Input.h"
 #include "engine/input/RecordedClock.h"
 
@@ -90,7 +91,7 @@ void ReadHeader(const json& j, RecordingHeader& h) {
 template <class N>
 void Append(std::string& line, N value) {
   char buffer[32];
-  const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
+  const auto [end, ec] = engine::compat::to_chars(buffer, buffer + sizeof buffer, value);
   line.append(buffer, ec == std::errc() ? end : buffer);
 }
 

@@ -13,6 +13,7 @@
 #include <system_error>
 #include <type_traits>
 
+#include "engine/core/StdCompat.h"
 #include "engine/log/Log.h"
 
 namespace engine {
@@ -369,7 +370,7 @@ bool SettingsDatabase::Load(const std::filesystem::path& file, Rows& rows) {
       }
     } else if (kind == static_cast<int>(StoredKind::Float) && sqlite3_column_type(select, 2) == SQLITE_INTEGER) {
       const auto bits = static_cast<uint32_t>(sqlite3_column_int64(select, 2));
-      rows.emplace_back(std::move(key), std::bit_cast<float>(bits));
+      rows.emplace_back(std::move(key), engine::compat::bit_cast<float>(bits));
       continue;
     } else if (kind == static_cast<int>(StoredKind::String) && sqlite3_column_type(select, 4) == SQLITE_TEXT) {
       const auto* text = static_cast<const char*>(sqlite3_column_blob(select, 4));
@@ -422,7 +423,7 @@ bool SettingsDatabase::Write(std::string_view key, const SettingValue& value) {
           sqlite3_bind_int(upsert_, 3, v);
         } else if constexpr (std::is_same_v<T, float>) {
           sqlite3_bind_int(upsert_, 2, static_cast<int>(StoredKind::Float));
-          sqlite3_bind_int64(upsert_, 3, std::bit_cast<uint32_t>(v));
+          sqlite3_bind_int64(upsert_, 3, engine::compat::bit_cast<uint32_t>(v));
           sqlite3_bind_double(upsert_, 4, static_cast<double>(v));
         } else if constexpr (std::is_same_v<T, std::string>) {
           sqlite3_bind_int(upsert_, 2, static_cast<int>(StoredKind::String));

@@ -6,8 +6,10 @@
 #include <cstdint>
 #include <utility>
 
+#include "engine/core/StdCompat.h"
 #include "engine/log/Log.h"
 #include "engine/settings/SettingsDatabase.h"
+#include "engine/settings/WebStorageSync.h"
 
 namespace engine {
 namespace {
@@ -116,7 +118,7 @@ void SettingsStore::SetFloat(std::string_view key, float value) {
   const auto it = FindOrAdd(key);
   // Bitwise, so that 0 and -0 differ and a NaN equals itself.
   const float* v = std::get_if<float>(&it->second.value);
-  if (v != nullptr && std::bit_cast<uint32_t>(*v) == std::bit_cast<uint32_t>(value)) return;
+  if (v != nullptr && engine::compat::bit_cast<uint32_t>(*v) == engine::compat::bit_cast<uint32_t>(value)) return;
   it->second.value = value;
   MarkPending(*it);
 }
@@ -192,6 +194,7 @@ void SettingsStore::Commit() {
   deferredCommits_ = 0;
   reportedCommitFailure_ = false;
   FinishCommit();
+  web::RequestStorageSync();
 }
 
 bool SettingsStore::SaveBeforeExit() {

@@ -4,6 +4,8 @@
 #include <charconv>
 #include <cmath>
 
+#include "engine/core/StdCompat.h"
+
 namespace engine {
 namespace {
 
@@ -43,7 +45,7 @@ bool ParseSize(std::string_view v, float current, float& out) {
   }
   if (v.empty()) return false;
   float n = 0.0f;
-  const auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), n);
+  const auto [end, ec] = engine::compat::from_chars(v.data(), v.data() + v.size(), n);
   if (ec != std::errc() || end != v.data() + v.size() || !std::isfinite(n) || n < 0.0f) return false;
   if (percent) {
     out = current * n / 100.0f;

@@ -11,8 +11,7 @@ namespace {
 
 constexpr int kFloatsPerVertex = ColouredVertexStream::kFloatsPerVertex;
 
-const char* kFragment = R"(#version 330 core
-in vec2 vUv;
+const char* kFragment = R"(in vec2 vUv;
 in vec4 vColor;
 out vec4 fragColor;
 void main() {

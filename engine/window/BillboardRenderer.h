@@ -2,8 +2,6 @@
 // Particles as round camera-facing quads and trails as camera-facing ribbons, blended over the lit
 // scene without writing depth. Vertices are built on the CPU each frame into one reused buffer.
 
-#include <epoxy/gl.h>
-
 #include <string>
 #include <vector>
 
@@ -11,6 +9,7 @@
 #include "engine/math/Vec3.h"
 #include "engine/window/ColouredVertexStream.h"
 #include "engine/window/GlProgram.h"
+#include "engine/window/GlTarget.h"
 
 namespace engine {
 

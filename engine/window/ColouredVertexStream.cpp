@@ -2,8 +2,7 @@
 
 namespace engine {
 
-const char* const ColouredVertexStream::kVertexShader = R"(#version 330 core
-layout(location = 0) in vec3 aPosition;
+const char* const ColouredVertexStream::kVertexShader = R"(layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
 uniform mat4 uViewProj;

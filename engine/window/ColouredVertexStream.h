@@ -3,7 +3,7 @@
 // refilled every frame, and the vertex shader that reads them through a view-projection matrix.
 // Sprites and billboards draw through one each. Needs a current GL context for its whole life.
 
-#include <epoxy/gl.h>
+#include "engine/window/GlTarget.h"
 
 namespace engine {
 

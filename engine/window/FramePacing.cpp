@@ -1,6 +1,7 @@
 #include "engine/window/FramePacing.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace engine {
 
@@ -15,6 +16,18 @@ FramePacing ChooseFramePacing(int targetFrameRate, int vsyncCount, bool vsyncAva
     return p;
   }
   p.swapInterval = vsyncAvailable ? 1 : 0;
+  return p;
+}
+
+FramePacing ChooseBrowserFramePacing(int targetFrameRate, int vsyncCount) {
+  constexpr int kDisplayRate = 60;
+  FramePacing p;
+  p.swapInterval = 1;
+  if (vsyncCount > 0) {
+    p.swapInterval = vsyncCount;
+  } else if (targetFrameRate > 0 && targetFrameRate < kDisplayRate) {
+    p.swapInterval = std::max(1, static_cast<int>(std::lround(static_cast<double>(kDisplayRate) / targetFrameRate)));
+  }
   return p;
 }
 

@@ -13,6 +13,11 @@ struct FramePacing {
 
 FramePacing ChooseFramePacing(int targetFrameRate, int vsyncCount, bool vsyncAvailable);
 
+// In a browser every frame is an animation frame (the display's rate, 60 Hz taken as usual): a
+// vsync count keeps every n-th, a target rate below 60 the nearest every n-th, anything else every
+// one. A swap interval of 0 would leave the page's frames unpaced, and sleeping would stall it.
+FramePacing ChooseBrowserFramePacing(int targetFrameRate, int vsyncCount);
+
 // Seconds left to wait for a frame that began at `frameStart` to last `pacing.minFrameSeconds`.
 double FrameWaitSeconds(const FramePacing& pacing, double frameStart, double now);
 

@@ -1,10 +1,11 @@
 #pragma once
 // A linked GL shader program from vertex and fragment sources. Needs a current GL context for its
-// whole life.
-
-#include <epoxy/gl.h>
+// whole life. The sources carry no #version line: Build puts the target's in front (kGlslPrelude),
+// so one source serves the desktop and WebGL2.
 
 #include <string>
+
+#include "engine/window/GlTarget.h"
 
 namespace engine {
 

@@ -4,7 +4,6 @@
 #include <SDL.h>
 #include <backends/imgui_impl_opengl3.h>
 #include <backends/imgui_impl_sdl.h>
-#include <epoxy/gl.h>
 #include <imgui.h>
 
 #include <algorithm>
@@ -12,6 +11,7 @@
 #include <system_error>
 
 #include "engine/log/Log.h"
+#include "engine/window/GlTarget.h"
 
 namespace engine {
 namespace {
@@ -78,10 +78,19 @@ bool GlWindow::Open(const GlWindowSettings& settings, std::string& error) {
     return false;
   }
   video_ = true;
+#ifdef __EMSCRIPTEN__
+  // WebGL2. The scene's multisampled target is resolved into the canvas by a blit, which WebGL
+  // allows only between equal formats: the canvas gets an alpha channel like the target.
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+  SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 8);
+#else
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_FLAGS, SDL_GL_CONTEXT_FORWARD_COMPATIBLE_FLAG);
+#endif
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
   SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
@@ -90,6 +99,8 @@ bool GlWindow::Open(const GlWindowSettings& settings, std::string& error) {
   if (settings.resizable) flags |= SDL_WINDOW_RESIZABLE;
   const int x = settings.x < 0 ? static_cast<int>(SDL_WINDOWPOS_CENTERED) : settings.x;
   const int y = settings.y < 0 ? static_cast<int>(SDL_WINDOWPOS_CENTERED) : settings.y;
+  // In a browser the window is the page's canvas, and the page's style sizes it: SDL follows
+  // that size (times the device pixel ratio) while the window is resizable.
   window_ = SDL_CreateWindow(settings.title.c_str(), x, y, std::max(settings.width, 1), std::max(settings.height, 1), flags);
   if (!window_) {
     error = std::string("cannot open a window: ") + SDL_GetError();
@@ -103,12 +114,14 @@ bool GlWindow::Open(const GlWindowSettings& settings, std::string& error) {
     return false;
   }
   SDL_GL_MakeCurrent(window_, context_);
+#ifndef __EMSCRIPTEN__
   if (epoxy_gl_version() < 33) {
     error = "OpenGL 3.3 is needed, the display offers " + std::to_string(epoxy_gl_version() / 10) + "." +
             std::to_string(epoxy_gl_version() % 10);
     Close();
     return false;
   }
+#endif
   Log::Info(std::string("Window: OpenGL ") + reinterpret_cast<const char*>(glGetString(GL_VERSION)) + " on " +
             reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
 
@@ -140,7 +153,7 @@ bool GlWindow::Open(const GlWindowSettings& settings, std::string& error) {
     return false;
   }
   sdlBackend_ = true;
-  if (!ImGui_ImplOpenGL3_Init("#version 330 core")) {
+  if (!ImGui_ImplOpenGL3_Init(kImGuiGlslVersion)) {
     error = "cannot start ImGui for OpenGL";
     Close();
     return false;

@@ -4,12 +4,12 @@
 // next sweep. Entries are keyed by the mesh and hold a weak reference to it, so a new mesh at the
 // address of a freed one is never taken for the old one. Needs a current GL context for its life.
 
-#include <epoxy/gl.h>
-
 #include <cstdint>
 #include <memory>
 #include <unordered_map>
 #include <vector>
+
+#include "engine/window/GlTarget.h"
 
 namespace engine {
 

@@ -15,8 +15,7 @@
 namespace engine {
 namespace {
 
-const char* kLitVertex = R"(#version 330 core
-layout(location = 0) in vec3 aPosition;
+const char* kLitVertex = R"(layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec4 aColor;
 uniform mat4 uViewProj;
@@ -35,8 +34,7 @@ void main() {
 }
 )";
 
-const char* kLitFragment = R"(#version 330 core
-in vec3 vWorld;
+const char* kLitFragment = R"(in vec3 vWorld;
 in vec3 vNormal;
 in vec4 vColor;
 uniform vec3 uLightDir;
@@ -58,6 +56,10 @@ float Lit(vec3 n) {
   vec3 towardsLight = dot(n, -uLightDir) >= 0.0 ? n : -n;
   vec3 p = (uWorldToMap * vec4(vWorld + towardsLight * uNormalOffset, 1.0)).xyz;
   if (p.z >= 1.0) return 1.0;
+#ifdef GL_ES
+  // No border colour in WebGL2: outside the map nothing is in shadow.
+  if (any(lessThan(p.xy, vec2(0.0))) || any(greaterThan(p.xy, vec2(1.0)))) return 1.0;
+#endif
   float t = uShadowTexel;
   float lit = texture(uShadowMap, vec3(p.xy + vec2(-0.6, -1.4) * t, p.z));
   lit += texture(uShadowMap, vec3(p.xy + vec2(1.4, -0.6) * t, p.z));
@@ -82,8 +84,7 @@ void main() {
 
 // One triangle over the whole screen on the far plane, drawn after the meshes so that only the
 // pixels they leave empty run the sky's fragment. Its view ray is linear across the screen.
-const char* kSkyVertex = R"(#version 330 core
-uniform mat3 uViewToWorld;
+const char* kSkyVertex = R"(uniform mat3 uViewToWorld;
 uniform vec2 uHalfExtents;
 out vec3 vRay;
 void main() {
@@ -93,8 +94,7 @@ void main() {
 }
 )";
 
-const char* kSkyFragment = R"(#version 330 core
-in vec3 vRay;
+const char* kSkyFragment = R"(in vec3 vRay;
 uniform vec3 uZenith;
 uniform vec3 uHorizon;
 uniform vec3 uSunDir;
@@ -323,7 +323,7 @@ void SceneRenderer::Draw(Engine& engine, int width, int height) {
   glViewport(0, 0, width, height);
   const Color bg = camera ? camera->backgroundColor : Color{0.12f, 0.12f, 0.14f, 1.0f};
   glClearColor(bg.r, bg.g, bg.b, 1.0f);
-  glClearDepth(1.0);
+  ClearDepthToFar();
   glDepthMask(GL_TRUE);
   glStencilMask(0xFF);
   glClearStencil(0);

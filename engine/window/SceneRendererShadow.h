@@ -4,13 +4,12 @@
 // lit pass can tell which surfaces the light does not reach. The box moves in whole texels, so
 // shadows do not shimmer as the camera turns. Needs a current GL context for its whole life.
 
-#include <epoxy/gl.h>
-
 #include <string>
 
 #include "engine/camera/Mat4.h"
 #include "engine/math/Vec3.h"
 #include "engine/window/GlProgram.h"
+#include "engine/window/GlTarget.h"
 
 namespace engine {
 

@@ -5,7 +5,7 @@
 // offers none (or the framebuffer cannot be made) the scene goes straight to the window.
 // Needs a current GL context for its whole life.
 
-#include <epoxy/gl.h>
+#include "engine/window/GlTarget.h"
 
 namespace engine {
 

@@ -1,7 +1,5 @@
 #include "engine/window/Screenshot.h"
 
-#include <epoxy/gl.h>
-
 #include <algorithm>
 #include <system_error>
 
@@ -10,6 +8,8 @@
 #define STB_IMAGE_WRITE_STATIC
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #include <stb/stb_image_write.h>
+
+#include "engine/window/GlTarget.h"
 
 namespace engine {
 

@@ -19,8 +19,7 @@ constexpr int kVerticesPerQuad = 6;
 
 // Fragments at or below the cutoff are dropped: fully clear ones for sprites, the area outside
 // for masks.
-const char* kFragment = R"(#version 330 core
-in vec2 vUv;
+const char* kFragment = R"(in vec2 vUv;
 in vec4 vColor;
 uniform sampler2D uTexture;
 uniform float uAlphaCutoff;

@@ -6,8 +6,6 @@
 // Vertices are built on the CPU into one reused buffer and drawn in runs of one texture.
 // Sprites under an overlay camera's node are drawn by that camera only; other cameras skip them.
 
-#include <epoxy/gl.h>
-
 #include <string>
 #include <vector>
 
@@ -15,6 +13,7 @@
 #include "engine/math/Vec3.h"
 #include "engine/window/ColouredVertexStream.h"
 #include "engine/window/GlProgram.h"
+#include "engine/window/GlTarget.h"
 
 namespace engine {
 

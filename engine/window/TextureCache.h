@@ -4,13 +4,12 @@
 // written in between. Copies of textures that are gone or have not been drawn for a while are
 // freed by Sweep. Needs a current GL context for its whole life.
 
-#include <epoxy/gl.h>
-
 #include <cstdint>
 #include <unordered_map>
 
 #include "engine/object/Handle.h"
 #include "engine/render/Texture.h"
+#include "engine/window/GlTarget.h"
 
 namespace engine {
 

@@ -4,7 +4,6 @@
 #include <SDL.h>
 #include <backends/imgui_impl_opengl3.h>
 #include <backends/imgui_impl_sdl.h>
-#include <epoxy/gl.h>
 #include <imgui.h>
 
 #include <chrono>
@@ -19,6 +18,7 @@
 #include "engine/log/Log.h"
 #include "engine/ui/UiSystem.h"
 #include "engine/window/DebugPanels.h"
+#include "engine/window/GlTarget.h"
 #include "engine/window/NativeWindow.h"
 #include "engine/window/Overlay.h"
 #include "engine/window/PacedClock.h"
@@ -141,10 +141,19 @@ void WindowSession::SetPaused(bool paused) {
     // Touches held when the game stops would end, much later, on a different screen.
     CancelTouches();
   } else {
-    pausedByMinimize_ = false;
+    pausedByHiding_ = false;
     if (options_.clock) options_.clock->Restart();
   }
   engine_.NotifyPause(paused);
+}
+
+void WindowSession::SetHidden(bool hidden) {
+  if (hidden && !paused_) {
+    SetPaused(true);
+    pausedByHiding_ = true;
+  } else if (!hidden && pausedByHiding_) {
+    SetPaused(false);
+  }
 }
 
 void WindowSession::UpdateScreenSize() {
@@ -166,12 +175,17 @@ void WindowSession::UpdatePacing() {
   pacingChosen_ = true;
   pacingRate_ = time.TargetFrameRate();
   pacingVsync_ = time.VSyncCount();
+#ifdef __EMSCRIPTEN__
+  pacing_ = ChooseBrowserFramePacing(pacingRate_, pacingVsync_);
+  window_.SetSwapInterval(pacing_.swapInterval);  // sets the browser's main loop timing
+#else
   FramePacing wanted = ChooseFramePacing(pacingRate_, pacingVsync_, true);
   if (wanted.swapInterval > 0 && !window_.SetSwapInterval(wanted.swapInterval)) {
     wanted = ChooseFramePacing(pacingRate_, pacingVsync_, false);
   }
   if (wanted.swapInterval == 0) window_.SetSwapInterval(0);
   pacing_ = wanted;
+#endif
 }
 
 void WindowSession::HandleKey(int key) {
@@ -210,15 +224,8 @@ void WindowSession::HandleEvent(const SDL_Event& e) {
           engine_.NotifyFocus(false);
           break;
         case SDL_WINDOWEVENT_FOCUS_GAINED: engine_.NotifyFocus(true); break;
-        case SDL_WINDOWEVENT_MINIMIZED:
-          if (!paused_) {
-            SetPaused(true);
-            pausedByMinimize_ = true;
-          }
-          break;
-        case SDL_WINDOWEVENT_RESTORED:
-          if (pausedByMinimize_) SetPaused(false);
-          break;
+        case SDL_WINDOWEVENT_MINIMIZED: SetHidden(true); break;
+        case SDL_WINDOWEVENT_RESTORED: SetHidden(false); break;
         default: break;
       }
       break;
@@ -332,47 +339,66 @@ void WindowSession::TakeScreenshot(const std::filesystem::path& path) {
 }
 
 int WindowSession::Run() {
-  if (!attached_) return 1;
+  if (!Begin()) return 1;
+  while (Step()) {
+  }
+  return End();
+}
+
+bool WindowSession::Begin() {
+  if (!attached_) return false;
   if (options_.onStart) options_.onStart(*this);
   start_ = PacedClock::SteadyNow();
+  return true;
+}
+
+bool WindowSession::Step() {
+  if (quit_ || !attached_) return false;
+  const double frameStart = PacedClock::SteadyNow();
   SDL_Event event;
-  while (!quit_) {
-    const double frameStart = PacedClock::SteadyNow();
-    while (SDL_PollEvent(&event)) HandleEvent(event);
-    if (quit_) break;
-    UpdateScreenSize();
-    UpdatePacing();
+  while (SDL_PollEvent(&event)) HandleEvent(event);
+  if (quit_) return false;
+  UpdateScreenSize();
+  UpdatePacing();
 
-    // The ImGui frame is open while the engine's frame runs: components' overlay hooks draw into it.
-    ImGui_ImplOpenGL3_NewFrame();
-    ImGui_ImplSDL2_NewFrame();
-    ImGui::NewFrame();
-    ReloadOnSave();
-    if (!paused_) RunEngineFrame();
-    DrawFrame();
+  // The ImGui frame is open while the engine's frame runs: components' overlay hooks draw into it.
+  ImGui_ImplOpenGL3_NewFrame();
+  ImGui_ImplSDL2_NewFrame();
+  ImGui::NewFrame();
+  ReloadOnSave();
+  if (!paused_) RunEngineFrame();
+  DrawFrame();
 
-    const double seconds = Seconds();
-    if (!screenshotRequest_.empty()) {
-      TakeScreenshot(screenshotRequest_);
-      screenshotRequest_.clear();
-    }
-    if (!options_.screenshotPath.empty() && !screenshotTaken_ && seconds >= options_.screenshotAfterSeconds) {
-      screenshotTaken_ = true;
-      TakeScreenshot(options_.screenshotPath);
-    }
-    const double presentStart = PacedClock::SteadyNow();
-    window_.Swap();
-    const double wait = FrameWaitSeconds(pacing_, frameStart, PacedClock::SteadyNow());
-    if (wait > 0.0) std::this_thread::sleep_for(std::chrono::duration<double>(wait));
-    const double frameEnd = PacedClock::SteadyNow();
-    timings_.Add(FramePhase::Present, frameEnd - presentStart);
-    timings_.EndFrame(frameEnd - frameStart);
-    ++frames_;
-
-    if (options_.onFrame) options_.onFrame(*this);
-    if (engine_.QuitRequested()) quit_ = true;
-    if (options_.quitAfterSeconds > 0.0 && Seconds() >= options_.quitAfterSeconds) quit_ = true;
+  const double seconds = Seconds();
+  if (!screenshotRequest_.empty()) {
+    TakeScreenshot(screenshotRequest_);
+    screenshotRequest_.clear();
   }
+  if (!options_.screenshotPath.empty() && !screenshotTaken_ && seconds >= options_.screenshotAfterSeconds) {
+    screenshotTaken_ = true;
+    TakeScreenshot(options_.screenshotPath);
+  }
+  const double presentStart = PacedClock::SteadyNow();
+  window_.Swap();
+#ifndef __EMSCRIPTEN__
+  // In a browser the page's animation frames pace the loop; a sleep there would stall the page.
+  const double wait = FrameWaitSeconds(pacing_, frameStart, PacedClock::SteadyNow());
+  if (wait > 0.0) std::this_thread::sleep_for(std::chrono::duration<double>(wait));
+#endif
+  const double frameEnd = PacedClock::SteadyNow();
+  timings_.Add(FramePhase::Present, frameEnd - presentStart);
+  timings_.EndFrame(frameEnd - frameStart);
+  ++frames_;
+
+  if (options_.onFrame) options_.onFrame(*this);
+  if (engine_.QuitRequested()) quit_ = true;
+  if (options_.quitAfterSeconds > 0.0 && Seconds() >= options_.quitAfterSeconds) quit_ = true;
+  return !quit_;
+}
+
+int WindowSession::End() {
+  if (!attached_) return 1;
+  quit_ = true;
   engine_.NotifyQuit();
   Detach();
   return 0;

@@ -49,8 +49,16 @@ class WindowSession {
   // OpenGL 3.3.
   bool Open(std::string& error);
   // Runs until the window is closed, the engine asks to quit or quitAfterSeconds has passed; the
-  // engine gets its quit notification. Returns the exit code (0).
+  // engine gets its quit notification. Returns the exit code (0). The same as Begin, Step while it
+  // returns true, then End.
   int Run();
+  // The loop in pieces, for a host that calls each frame itself (a browser's animation frames):
+  // Begin before the first frame (false when the window is not open), Step for one frame (false
+  // once the run is over: closed, quit or timed out), End once after the last (the quit
+  // notification, the window leaves the engine; the exit code).
+  bool Begin();
+  bool Step();
+  int End();
 
   Engine& GetEngine() { return engine_; }
   const WindowOptions& Options() const { return options_; }
@@ -70,6 +78,9 @@ class WindowSession {
 
   bool Paused() const { return paused_; }
   void SetPaused(bool paused);
+  // The window went out of sight (minimised, a browser's page hidden) or came back: paused while
+  // hidden, unless it was paused already.
+  void SetHidden(bool hidden);
   bool FrameTimesShown() const { return showTimes_; }
   void ShowFrameTimes(bool show) { showTimes_ = show; }
   bool ReloadScene() { return reloader_->Reload(); }
@@ -134,7 +145,7 @@ class WindowSession {
   int pacingVsync_ = 0;
   bool pacingChosen_ = false;
   bool paused_ = false;
-  bool pausedByMinimize_ = false;
+  bool pausedByHiding_ = false;
   bool showTimes_ = false;
   bool quit_ = false;
   bool screenshotTaken_ = false;

@@ -9,6 +9,7 @@
 #include "GameplayTestSupport.h"
 #include "engine/asset/AssetDatabase.h"
 #include "engine/asset/Base64.h"
+#include "engine/core/StdCompat.h"
 #include "engine/random/Random.h"
 #include "engine/render/Texture.h"
 #include "gameplay/DecyleContainerFile.h"
@@ -27,8 +28,8 @@ void ExpectSameCells(const std::vector<PixelGroupInfo>& a, const std::vector<Pix
     ASSERT_EQ(a[k].pixelInfo.size(), b[k].pixelInfo.size()) << k;
     for (size_t i = 0; i < a[k].pixelInfo.size(); ++i) {
       ASSERT_EQ(a[k].pixelInfo[i].pixelPosition, b[k].pixelInfo[i].pixelPosition) << k << " " << i;
-      ASSERT_EQ(std::bit_cast<uint32_t>(a[k].pixelInfo[i].colorSaturation),
-                std::bit_cast<uint32_t>(b[k].pixelInfo[i].colorSaturation))
+      ASSERT_EQ(engine::compat::bit_cast<uint32_t>(a[k].pixelInfo[i].colorSaturation),
+                engine::compat::bit_cast<uint32_t>(b[k].pixelInfo[i].colorSaturation))
           << k << " " << i;
     }
   }

@@ -3,12 +3,14 @@
 // connection for looking at a store file from outside.
 
 #include <fcntl.h>
-#include <linux/fs.h>
 #include <sqlite3.h>
 #include <stdlib.h>
-#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#if !defined(__EMSCRIPTEN__)
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#endif
 
 #include <filesystem>
 #include <fstream>
@@ -77,6 +79,11 @@ class Unwritable {
 
  private:
   bool SetImmutable(bool on) const {
+#if defined(__EMSCRIPTEN__)
+    // No file attributes through the web build's file system.
+    (void)on;
+    return false;
+#else
     const int fd = ::open(path_.c_str(), O_RDONLY | O_NONBLOCK);
     if (fd < 0) return false;
     int flags = 0;
@@ -87,6 +94,7 @@ class Unwritable {
     }
     ::close(fd);
     return ok;
+#endif
   }
 
   std::filesystem::path path_;

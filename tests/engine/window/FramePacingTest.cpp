@@ -29,6 +29,29 @@ TEST(FramePacing, FollowsTheVsyncCountThenTheTargetRateThenTheDisplay) {
   }
 }
 
+TEST(FramePacing, InABrowserEveryFrameIsAnAnimationFrame) {
+  struct Case {
+    int targetFrameRate;
+    int vsyncCount;
+    int swapInterval;
+  };
+  const Case cases[] = {
+      {-1, 0, 1},    // the default
+      {60, 0, 1},    // the game's cap: the display's rate, not an unpaced loop
+      {9001, 0, 1},  // as fast as it can is as fast as the display
+      {30, 0, 2},    // every other animation frame
+      {25, 0, 2},    // the nearest
+      {20, 0, 3},
+      {60, 2, 2},    // a vsync count wins
+      {0, 0, 1},
+  };
+  for (const Case& c : cases) {
+    const FramePacing p = ChooseBrowserFramePacing(c.targetFrameRate, c.vsyncCount);
+    EXPECT_EQ(p.swapInterval, c.swapInterval) << c.targetFrameRate << " fps, vsync " << c.vsyncCount;
+    EXPECT_DOUBLE_EQ(p.minFrameSeconds, 0.0);
+  }
+}
+
 TEST(FramePacing, WaitsOnlyForWhatIsLeftOfTheFrame) {
   FramePacing p;
   p.minFrameSeconds = 0.04;

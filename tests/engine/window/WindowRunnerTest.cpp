@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <memory>
 #include <string>
 
 #define STB_IMAGE_STATIC
@@ -277,6 +278,54 @@ TEST_F(window, EscPausesTheFramesAndTheTouchesAndResumesThem) {
   ASSERT_TRUE(script.Succeeded()) << script.Failure();
   EXPECT_EQ(rec()->pauses, (std::vector<bool>{true, false}));
   EXPECT_EQ(rec()->Count(TouchPhase::Began), 0) << "a click while paused does not reach the game";
+}
+
+// What a browser's page does when it is hidden and shown: as minimising the window does. A pause
+// chosen by the player outlasts the page coming back.
+TEST_F(window, HidingPausesUntilShownButAPauseByHandStays) {
+  test::WindowTestEngine e;
+  WindowOptions options = Options(e);
+  auto rec = [&] { return e.Recorder(); };
+  WindowScript script;
+  script.WaitFrames(2)
+      .Do("hide", [](WindowSession& s) { s.SetHidden(true); })
+      .Do("paused", [](WindowSession& s) { EXPECT_TRUE(s.Paused()); })
+      .Do("show", [](WindowSession& s) { s.SetHidden(false); })
+      .Do("running", [](WindowSession& s) { EXPECT_FALSE(s.Paused()); })
+      .WaitFrames(2)
+      .Do("pause by hand, hide, show", [](WindowSession& s) {
+        s.SetPaused(true);
+        s.SetHidden(true);
+        s.SetHidden(false);
+      })
+      .Do("still paused", [](WindowSession& s) { EXPECT_TRUE(s.Paused()); })
+      .Do("resume", [](WindowSession& s) { s.SetPaused(false); })
+      .WaitFrames(2);
+  options.onFrame = script.Driver();
+  ASSERT_EQ(RunWindow(*e.engine, options), 0);
+  ASSERT_TRUE(script.Succeeded()) << script.Failure();
+  EXPECT_EQ(rec()->pauses, (std::vector<bool>{true, false, true, false}));
+}
+
+// A host that calls the frames itself (a browser's animation frames) gets the same run as Run's
+// loop: frames while Step says so, then End's quit.
+TEST_F(window, TheLoopInStepsRunsFramesUntilQuitThenEnds) {
+  test::WindowTestEngine e;
+  WindowOptions options = Options(e);
+  options.onFrame = [](WindowSession& s) {
+    if (s.Frames() == 5) s.RequestQuit();
+  };
+  auto session = std::make_unique<WindowSession>(*e.engine, options);
+  std::string error;
+  ASSERT_TRUE(session->Open(error)) << error;
+  ASSERT_TRUE(session->Begin());
+  int steps = 0;
+  while (session->Step()) ++steps;
+  EXPECT_EQ(steps, 4);
+  EXPECT_EQ(session->Frames(), 5u);
+  EXPECT_FALSE(session->Step()) << "a run that is over stays over";
+  EXPECT_EQ(session->End(), 0);
+  EXPECT_EQ(e.engine->GetTime().FrameCount(), 5u);
 }
 
 // A scene read from a "file" that can be made to fail, as an edited scene file with an error would.
