@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <cstring>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -231,10 +232,22 @@ BOXING_AVX inline __m256 YZX8(__m256 v) { return _mm256_permute_ps(v, _MM_SHUFFL
 
 // The faces of the triangles with corners c[0..5] (two at once, in the halves), the same lanes as
 // the 4-wide step.
+// Two neighbouring offsets in one load (the loads, not the arithmetic, bound these loops), taken
+// apart in integer registers.
+struct TwoOffsets {
+  int low, high;
+};
+inline TwoOffsets LoadTwo(const int* at) {
+  uint64_t both;
+  std::memcpy(&both, at, sizeof both);
+  return {static_cast<int>(static_cast<uint32_t>(both)), static_cast<int>(both >> 32)};
+}
+
 BOXING_AVX inline __m256 TwoFaces(const PatchLanes* p, const int* c) {
-  const __m256 a = Pair(p, c[0], c[3]);
-  const __m256 u = _mm256_sub_ps(Pair(p, c[1], c[4]), a);
-  const __m256 v = _mm256_sub_ps(Pair(p, c[2], c[5]), a);
+  const TwoOffsets c01 = LoadTwo(c), c23 = LoadTwo(c + 2), c45 = LoadTwo(c + 4);
+  const __m256 a = Pair(p, c01.low, c23.high);
+  const __m256 u = _mm256_sub_ps(Pair(p, c01.high, c45.low), a);
+  const __m256 v = _mm256_sub_ps(Pair(p, c23.low, c45.high), a);
   return _mm256_sub_ps(_mm256_mul_ps(u, YZX8(v)), _mm256_mul_ps(YZX8(u), v));
 }
 
@@ -301,10 +314,11 @@ BOXING_AVX void UpdateNormalsAvx(const int* g, const int* end, const PatchLanes*
     g += 9;
     __m256 s0 = _mm256_setzero_ps(), s1 = s0, s2 = s0, s3 = s0;
     for (const int* last = g + 8 * rows; g != last; g += 8) {
-      s0 = _mm256_add_ps(s0, Pair(faces, g[0], g[4]));
-      s1 = _mm256_add_ps(s1, Pair(faces, g[1], g[5]));
-      s2 = _mm256_add_ps(s2, Pair(faces, g[2], g[6]));
-      s3 = _mm256_add_ps(s3, Pair(faces, g[3], g[7]));
+      const TwoOffsets g01 = LoadTwo(g), g23 = LoadTwo(g + 2), g45 = LoadTwo(g + 4), g67 = LoadTwo(g + 6);
+      s0 = _mm256_add_ps(s0, Pair(faces, g01.low, g45.low));
+      s1 = _mm256_add_ps(s1, Pair(faces, g01.high, g45.high));
+      s2 = _mm256_add_ps(s2, Pair(faces, g23.low, g67.low));
+      s3 = _mm256_add_ps(s3, Pair(faces, g23.high, g67.high));
     }
     NormaliseEight(s0, s1, s2, s3, v, out);
   }
