@@ -297,14 +297,15 @@ BOXING_AVX inline void NormaliseEight(__m256 s0, __m256 s1, __m256 s2, __m256 s3
   const __m256 r1 = _mm256_shuffle_ps(u0, u1, _MM_SHUFFLE(3, 2, 3, 2));
   const __m256 r2 = _mm256_shuffle_ps(u2, u3, _MM_SHUFFLE(1, 0, 1, 0));
   const __m256 r3 = _mm256_shuffle_ps(u2, u3, _MM_SHUFFLE(3, 2, 3, 2));
-  StoreXYZ128(At(out, v[0]), _mm256_castps256_ps128(r0));
-  StoreXYZ128(At(out, v[1]), _mm256_castps256_ps128(r1));
-  StoreXYZ128(At(out, v[2]), _mm256_castps256_ps128(r2));
-  StoreXYZ128(At(out, v[3]), _mm256_castps256_ps128(r3));
-  StoreXYZ128(At(out, v[4]), _mm256_extractf128_ps(r0, 1));
-  StoreXYZ128(At(out, v[5]), _mm256_extractf128_ps(r1, 1));
-  StoreXYZ128(At(out, v[6]), _mm256_extractf128_ps(r2, 1));
-  StoreXYZ128(At(out, v[7]), _mm256_extractf128_ps(r3, 1));
+  const TwoOffsets v01 = LoadTwo(v), v23 = LoadTwo(v + 2), v45 = LoadTwo(v + 4), v67 = LoadTwo(v + 6);
+  StoreXYZ128(At(out, v01.low), _mm256_castps256_ps128(r0));
+  StoreXYZ128(At(out, v01.high), _mm256_castps256_ps128(r1));
+  StoreXYZ128(At(out, v23.low), _mm256_castps256_ps128(r2));
+  StoreXYZ128(At(out, v23.high), _mm256_castps256_ps128(r3));
+  StoreXYZ128(At(out, v45.low), _mm256_extractf128_ps(r0, 1));
+  StoreXYZ128(At(out, v45.high), _mm256_extractf128_ps(r1, 1));
+  StoreXYZ128(At(out, v67.low), _mm256_extractf128_ps(r2, 1));
+  StoreXYZ128(At(out, v67.high), _mm256_extractf128_ps(r3, 1));
 }
 
 BOXING_AVX void UpdateNormalsAvx(const int* g, const int* end, const PatchLanes* faces, Vec3* out) {
