@@ -51,7 +51,9 @@ class FrameRoutine;
 // is taken from the pool and handed straight back, so the first routine of that size started in
 // play finds its slab already there. A component whose routines start mid-play (a punch) calls it
 // when it is created, with each routine it will start; a coroutine's frame size is known only by
-// making one. A slab holds at least four frames of any pooled size.
+// making one. A slab holds at least four frames of any pooled size. Defined out of line: inlined,
+// the compiler may see the routine made and dropped in one place and put its frame on the stack,
+// which would leave the pool as it was.
 void ReserveRoutineFrames(FrameRoutine unstarted);
 
 class FrameRoutine {
@@ -129,7 +131,6 @@ class FrameRoutine {
   Handle handle_;
 };
 
-inline void ReserveRoutineFrames(FrameRoutine unstarted) { (void)unstarted; }
 
 namespace detail {
 // Filled in by the engine: the clocks and frame the waits measure from.

@@ -71,4 +71,6 @@ void FreeRoutineFrame(void* p, std::size_t size) {
 }
 #endif
 
+void ReserveRoutineFrames(FrameRoutine unstarted) { (void)unstarted; }
+
 }  // namespace engine

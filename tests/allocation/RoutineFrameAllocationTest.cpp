@@ -19,9 +19,13 @@ struct Puncher final : engine::ComponentOf<Puncher<Bytes>> {
   int finished = 0;
 
   engine::FrameRoutine Punch() {
-    volatile char held[Bytes];
+    char held[Bytes];
     held[0] = 1;
+    // The whole buffer escapes on both sides of the wait, so it lives in the frame: the frame's
+    // size is set by Bytes whatever the compiler keeps of the rest.
+    asm volatile("" : : "r"(held) : "memory");
     co_await engine::WaitSeconds{0.05};
+    asm volatile("" : : "r"(held) : "memory");
     finished += held[0];
   }
   void OnCreate() override {
