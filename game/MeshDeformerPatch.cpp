@@ -18,6 +18,7 @@ static_assert(sizeof(Vec3) == 3 * sizeof(float), "positions are read as packed f
 
 void MeshPatch::Clear() {
   vertices.clear();
+  runs.clear();
   triangles.clear();
   corners.clear();
   normals.clear();
@@ -52,6 +53,7 @@ void MeshPatchGeometry::Build(std::span<const int> triangles, std::span<const Ve
   restPositions_.resize(static_cast<std::size_t>(n));
   for (int v = 0; v < n; ++v) restPositions_[v] = {{restPositions[v].x, restPositions[v].y, restPositions[v].z, 0.0f}};
   positions_ = restPositions_;
+  restPacked_.assign(restPositions.begin(), restPositions.end());
   restNormals_.resize(static_cast<std::size_t>(n));
   if (loadedNormals.size() == restPositions.size()) {
     std::copy(loadedNormals.begin(), loadedNormals.end(), restNormals_.begin());
@@ -72,6 +74,7 @@ void MeshPatchGeometry::Build(std::span<const int> triangles, std::span<const Ve
 void MeshPatchGeometry::Reserve(MeshPatch& patch) const {
   const std::size_t n = restNormals_.size();
   patch.vertices.reserve(n);
+  patch.runs.reserve(n + 1);
   patch.triangles.reserve(restFaces_.size());
   patch.corners.reserve(3 * restFaces_.size());
   patch.normals.reserve(n);
@@ -99,6 +102,15 @@ void MeshPatchGeometry::Complete(MeshPatch& patch) {
   patch.corners.clear();
   patch.normals.clear();
   patch.faces.clear();
+  patch.runs.clear();
+  for (const int v : patch.vertices) {
+    if (!patch.runs.empty() && patch.runs.back() == v) {
+      ++patch.runs.back();
+    } else {
+      patch.runs.push_back(v);
+      patch.runs.push_back(v + 1);
+    }
+  }
   const uint32_t mark = NextMark();
   auto addNormal = [&](int v) {
     if (vertexMark_[v] == mark) return;
@@ -356,15 +368,43 @@ inline void StoreXYZ(Vec3& out, __m128 v) {
 void MeshPatchGeometry::Swing(const MeshPatch& patch, std::span<const float> amplitudes, float decay, float wave,
                              std::span<Vec3> vertices) {
   const __m128 d = _mm_setr_ps(patch.direction.x, patch.direction.y, patch.direction.z, 0.0f);
+  // The direction as it lines up with four packed positions (twelve floats, three vectors).
+  const __m128 d0 = _mm_setr_ps(patch.direction.x, patch.direction.y, patch.direction.z, patch.direction.x);
+  const __m128 d1 = _mm_setr_ps(patch.direction.y, patch.direction.z, patch.direction.x, patch.direction.y);
+  const __m128 d2 = _mm_setr_ps(patch.direction.z, patch.direction.x, patch.direction.y, patch.direction.z);
+  const __m128 decay4 = _mm_set1_ps(decay), wave4 = _mm_set1_ps(wave);
   const float* amplitude = amplitudes.data();
   const PatchLanes* rest = restPositions_.data();
+  const float* restPacked = reinterpret_cast<const float*>(restPacked_.data());
   PatchLanes* now = positions_.data();
   Vec3* shown = vertices.data();
-  for (const int i : patch.vertices) {
-    const __m128 swing = _mm_set1_ps(decay * amplitude[i] * wave);
-    const __m128 p = _mm_add_ps(_mm_load_ps(rest[i].v), _mm_mul_ps(d, swing));
-    _mm_store_ps(now[i].v, p);
-    StoreXYZ(shown[i], p);
+  float* shownPacked = reinterpret_cast<float*>(shown);
+  // Runs of consecutive vertices go four at a time without offsets: fewer loads and stores, the
+  // same products and sums per float.
+  for (std::size_t r = 0; r < patch.runs.size(); r += 2) {
+    int i = patch.runs[r];
+    const int end = patch.runs[r + 1];
+    for (; i + 4 <= end; i += 4) {
+      const __m128 s = _mm_mul_ps(_mm_mul_ps(decay4, _mm_loadu_ps(amplitude + i)), wave4);
+      _mm_store_ps(now[i].v, _mm_add_ps(_mm_load_ps(rest[i].v), _mm_mul_ps(d, _mm_shuffle_ps(s, s, 0x00))));
+      _mm_store_ps(now[i + 1].v, _mm_add_ps(_mm_load_ps(rest[i + 1].v), _mm_mul_ps(d, _mm_shuffle_ps(s, s, 0x55))));
+      _mm_store_ps(now[i + 2].v, _mm_add_ps(_mm_load_ps(rest[i + 2].v), _mm_mul_ps(d, _mm_shuffle_ps(s, s, 0xAA))));
+      _mm_store_ps(now[i + 3].v, _mm_add_ps(_mm_load_ps(rest[i + 3].v), _mm_mul_ps(d, _mm_shuffle_ps(s, s, 0xFF))));
+      const float* rp = restPacked + 3 * static_cast<std::size_t>(i);
+      float* out = shownPacked + 3 * static_cast<std::size_t>(i);
+      const __m128 s0 = _mm_shuffle_ps(s, s, _MM_SHUFFLE(1, 0, 0, 0));
+      const __m128 s1 = _mm_shuffle_ps(s, s, _MM_SHUFFLE(2, 2, 1, 1));
+      const __m128 s2 = _mm_shuffle_ps(s, s, _MM_SHUFFLE(3, 3, 3, 2));
+      _mm_storeu_ps(out, _mm_add_ps(_mm_loadu_ps(rp), _mm_mul_ps(d0, s0)));
+      _mm_storeu_ps(out + 4, _mm_add_ps(_mm_loadu_ps(rp + 4), _mm_mul_ps(d1, s1)));
+      _mm_storeu_ps(out + 8, _mm_add_ps(_mm_loadu_ps(rp + 8), _mm_mul_ps(d2, s2)));
+    }
+    for (; i < end; ++i) {
+      const __m128 swing = _mm_set1_ps(decay * amplitude[i] * wave);
+      const __m128 p = _mm_add_ps(_mm_load_ps(rest[i].v), _mm_mul_ps(d, swing));
+      _mm_store_ps(now[i].v, p);
+      StoreXYZ(shown[i], p);
+    }
   }
 }
 

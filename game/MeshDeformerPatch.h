@@ -28,6 +28,7 @@ struct alignas(16) PatchLanes {
 // What one ripple touches.
 struct MeshPatch {
   std::vector<int> vertices;   // the vertices it moves
+  std::vector<int> runs;       // the same as first, end pairs of consecutive vertices (streamed)
   std::vector<int> triangles;  // every triangle with at least one of them as a corner
   std::vector<int> corners;    // those triangles' corners, as byte offsets into the positions
   std::vector<int> normals;    // the vertices whose normal those triangles feed (the moved ones too)
@@ -93,6 +94,7 @@ class MeshPatchGeometry {
   std::vector<PatchLanes> restFaces_;          // per triangle, its face vector at rest
   std::vector<PatchLanes> restPositions_;
   std::vector<PatchLanes> positions_;          // as the ripple has them now
+  std::vector<engine::Vec3> restPacked_;       // the rest positions as the mesh holds them
   std::vector<engine::Vec3> restNormals_;
   int maxTriangles_ = 0;                  // the most triangles any vertex has
   // Scratch of filling a patch: marks so a triangle or vertex is listed once, each listed
