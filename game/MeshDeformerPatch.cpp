@@ -337,6 +337,37 @@ BOXING_AVX void UpdateNormalsAvx(const int* g, const int* end, const PatchLanes*
   }
 }
 
+// Vertices i to end (consecutive) eight at a time, as the 4-wide run loop does them; gives where
+// it stopped. The swings are spread across the lanes by in-lane permutes of a doubled half.
+BOXING_AVX int SwingEightsAvx(int i, int end, const float* amplitude, float decayBy, float waveBy, Vec3 dir,
+                              const PatchLanes* rest, const float* restPacked, PatchLanes* now, float* shown) {
+  const __m256 decay = _mm256_set1_ps(decayBy), wave = _mm256_set1_ps(waveBy);
+  const __m256 d = _mm256_setr_ps(dir.x, dir.y, dir.z, 0.0f, dir.x, dir.y, dir.z, 0.0f);
+  const __m256 d0 = _mm256_setr_ps(dir.x, dir.y, dir.z, dir.x, dir.y, dir.z, dir.x, dir.y);
+  const __m256 d1 = _mm256_setr_ps(dir.z, dir.x, dir.y, dir.z, dir.x, dir.y, dir.z, dir.x);
+  const __m256 d2 = _mm256_setr_ps(dir.y, dir.z, dir.x, dir.y, dir.z, dir.x, dir.y, dir.z);
+  const __m256i pair0 = _mm256_setr_epi32(0, 0, 0, 0, 1, 1, 1, 1), pair1 = _mm256_setr_epi32(2, 2, 2, 2, 3, 3, 3, 3);
+  const __m256i packed0 = _mm256_setr_epi32(0, 0, 0, 1, 1, 1, 2, 2);
+  const __m256i packed1 = _mm256_setr_epi32(2, 3, 3, 3, 0, 0, 0, 1);
+  const __m256i packed2 = _mm256_setr_epi32(1, 1, 2, 2, 2, 3, 3, 3);
+  for (; i + 8 <= end; i += 8) {
+    const __m256 s = _mm256_mul_ps(_mm256_mul_ps(decay, _mm256_loadu_ps(amplitude + i)), wave);
+    const __m256 low = _mm256_permute2f128_ps(s, s, 0x00), high = _mm256_permute2f128_ps(s, s, 0x11);
+    float* lanes = now[i].v;
+    const float* r = rest[i].v;
+    _mm256_storeu_ps(lanes, _mm256_add_ps(_mm256_loadu_ps(r), _mm256_mul_ps(d, _mm256_permutevar_ps(low, pair0))));
+    _mm256_storeu_ps(lanes + 8, _mm256_add_ps(_mm256_loadu_ps(r + 8), _mm256_mul_ps(d, _mm256_permutevar_ps(low, pair1))));
+    _mm256_storeu_ps(lanes + 16, _mm256_add_ps(_mm256_loadu_ps(r + 16), _mm256_mul_ps(d, _mm256_permutevar_ps(high, pair0))));
+    _mm256_storeu_ps(lanes + 24, _mm256_add_ps(_mm256_loadu_ps(r + 24), _mm256_mul_ps(d, _mm256_permutevar_ps(high, pair1))));
+    const float* rp = restPacked + 3 * static_cast<std::size_t>(i);
+    float* out = shown + 3 * static_cast<std::size_t>(i);
+    _mm256_storeu_ps(out, _mm256_add_ps(_mm256_loadu_ps(rp), _mm256_mul_ps(d0, _mm256_permutevar_ps(low, packed0))));
+    _mm256_storeu_ps(out + 8, _mm256_add_ps(_mm256_loadu_ps(rp + 8), _mm256_mul_ps(d1, _mm256_permutevar_ps(s, packed1))));
+    _mm256_storeu_ps(out + 16, _mm256_add_ps(_mm256_loadu_ps(rp + 16), _mm256_mul_ps(d2, _mm256_permutevar_ps(high, packed2))));
+  }
+  return i;
+}
+
 #undef BOXING_AVX
 
 }  // namespace
@@ -384,6 +415,10 @@ void MeshPatchGeometry::Swing(const MeshPatch& patch, std::span<const float> amp
   for (std::size_t r = 0; r < patch.runs.size(); r += 2) {
     int i = patch.runs[r];
     const int end = patch.runs[r + 1];
+#if defined(BOXING_PATCH_AVX)
+    if (useAvx)
+      i = SwingEightsAvx(i, end, amplitude, decay, wave, patch.direction, rest, restPacked, now, shownPacked);
+#endif
     for (; i + 4 <= end; i += 4) {
       const __m128 s = _mm_mul_ps(_mm_mul_ps(decay4, _mm_loadu_ps(amplitude + i)), wave4);
       _mm_store_ps(now[i].v, _mm_add_ps(_mm_load_ps(rest[i].v), _mm_mul_ps(d, _mm_shuffle_ps(s, s, 0x00))));
