@@ -155,7 +155,11 @@ void MeshPatchGeometry::ListNormalsForGather(MeshPatch& patch) {
     at += here;
   }
   sortedNormals_.resize(patch.normals.size());
-  for (const int v : patch.normals) sortedNormals_[countOfTriangleCount_[count(v)]++] = v;
+  // Ascending within a count, so that most eights are eight neighbours whose normals are stored
+  // as one packed block.
+  const int n = static_cast<int>(vertexMark_.size());
+  for (int v = 0; v < n; ++v)
+    if (vertexMark_[v] == mark_) sortedNormals_[countOfTriangleCount_[count(v)]++] = v;
   patch.normals.swap(sortedNormals_);
 
   patch.gather.clear();
@@ -170,7 +174,9 @@ void MeshPatchGeometry::ListNormalsForGather(MeshPatch& patch) {
       rows = std::max(rows, count(v[k]));
       patch.gather.push_back(v[k] * static_cast<int>(sizeof(Vec3)));
     }
-    patch.gather.push_back(rows);
+    bool neighbours = true;
+    for (int k = 1; k < kGroup; ++k) neighbours = neighbours && v[k] == v[0] + k;
+    patch.gather.push_back(neighbours ? rows | MeshPatch::kNeighbours : rows);
     for (int row = 0; row < rows; ++row)
       for (int k = 0; k < kGroup; ++k)
         patch.gather.push_back(
@@ -309,6 +315,20 @@ BOXING_AVX inline void NormaliseEight(__m256 s0, __m256 s1, __m256 s2, __m256 s3
   const __m256 r1 = _mm256_shuffle_ps(u0, u1, _MM_SHUFFLE(3, 2, 3, 2));
   const __m256 r2 = _mm256_shuffle_ps(u2, u3, _MM_SHUFFLE(1, 0, 1, 0));
   const __m256 r3 = _mm256_shuffle_ps(u2, u3, _MM_SHUFFLE(3, 2, 3, 2));
+  if (v[8] & MeshPatch::kNeighbours) {
+    // Eight neighbours: per half, (x0 y0 z0 x1) (y1 z1 x2 y2) (z2 x3 y3 z3), six stores for 24 floats.
+    const __m256 a = _mm256_blend_ps(r0, _mm256_permute_ps(r1, _MM_SHUFFLE(0, 0, 0, 0)), 0x88);
+    const __m256 b = _mm256_shuffle_ps(r1, r2, _MM_SHUFFLE(1, 0, 2, 1));
+    const __m256 c = _mm256_shuffle_ps(_mm256_shuffle_ps(r2, r3, _MM_SHUFFLE(0, 0, 2, 2)), r3, _MM_SHUFFLE(2, 1, 2, 0));
+    float* o = reinterpret_cast<float*>(&At(out, v[0]));
+    _mm_storeu_ps(o, _mm256_castps256_ps128(a));
+    _mm_storeu_ps(o + 4, _mm256_castps256_ps128(b));
+    _mm_storeu_ps(o + 8, _mm256_castps256_ps128(c));
+    _mm_storeu_ps(o + 12, _mm256_extractf128_ps(a, 1));
+    _mm_storeu_ps(o + 16, _mm256_extractf128_ps(b, 1));
+    _mm_storeu_ps(o + 20, _mm256_extractf128_ps(c, 1));
+    return;
+  }
   const TwoOffsets v01 = LoadTwo(v), v23 = LoadTwo(v + 2), v45 = LoadTwo(v + 4), v67 = LoadTwo(v + 6);
   StoreXYZ128(At(out, v01.low), _mm256_castps256_ps128(r0));
   StoreXYZ128(At(out, v01.high), _mm256_castps256_ps128(r1));
@@ -323,7 +343,7 @@ BOXING_AVX inline void NormaliseEight(__m256 s0, __m256 s1, __m256 s2, __m256 s3
 BOXING_AVX void UpdateNormalsAvx(const int* g, const int* end, const PatchLanes* faces, Vec3* out) {
   while (g != end) {
     const int* v = g;
-    const int rows = g[8];
+    const int rows = g[8] & ~MeshPatch::kNeighbours;
     g += 9;
     __m256 s0 = _mm256_setzero_ps(), s1 = s0, s2 = s0, s3 = s0;
     for (const int* last = g + 8 * rows; g != last; g += 8) {
@@ -506,7 +526,7 @@ void MeshPatchGeometry::UpdateNormals(const MeshPatch& patch, std::span<Vec3> no
 #endif
   while (g != end) {
     const int* v = g;
-    const int rows = g[8];
+    const int rows = g[8] & ~MeshPatch::kNeighbours;
     g += 9;
     // Eight sums side by side, each in its own triangles' order.
     __m128 s0 = _mm_setzero_ps(), s1 = s0, s2 = s0, s3 = s0, s4 = s0, s5 = s0, s6 = s0, s7 = s0;
@@ -556,7 +576,7 @@ void MeshPatchGeometry::UpdateNormals(const MeshPatch& patch, std::span<Vec3> no
   const int* end = g + patch.gather.size();
   while (g != end) {
     const int* v = g;
-    const int rows = g[MeshPatch::kGroup];
+    const int rows = g[MeshPatch::kGroup] & ~MeshPatch::kNeighbours;
     g += MeshPatch::kGroup + 1;
     for (int k = 0; k < MeshPatch::kGroup; ++k) {
       float x = 0.0f, y = 0.0f, z = 0.0f;

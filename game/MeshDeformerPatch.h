@@ -40,6 +40,7 @@ struct MeshPatch {
   // Short lists are padded with the zeros (+0 added to a sum that started at +0 changes no bit).
   // The eights are taken in order of triangle count, so the padding stays small.
   static constexpr int kGroup = 8;
+  static constexpr int kNeighbours = 1 << 30;  // set in the row count: the eight are v, v + 1, ... v + 7
   std::vector<int> gather;
   engine::Vec3 direction;      // the way every moved vertex swings
 
