@@ -288,6 +288,24 @@ TEST_P(MeshDeformerEveryWidth, AWideRippleOverVerticesOfManyTriangleCountsGivesT
   }
 }
 
+// Long rows of moved neighbours: their positions and normals go a block at a time.
+TEST_P(MeshDeformerEveryWidth, ARippleOverLongRowsOfNeighboursGivesTheWholeMeshResult) {
+  RippleScene s;
+  Skin k = s.Add(GridMesh(24));
+  s.engine.RunFrame();
+  WholeMeshRipple whole(*k.deformer->DeformingMesh());
+  k.deformer->AddDeformingForce({1.13f, 1.17f, 0}, Vec3{0.1f, -0.2f, 1}.Normalized(), 10.0f, 0.9f);
+  whole.start = s.Now();
+  whole.count = 1;
+  for (int frame = 0; frame < 10; ++frame) {
+    s.engine.RunFrame();
+    whole.Animate(*k.deformer, s.Now());
+    const engine::Mesh& m = *k.deformer->DeformingMesh();
+    EXPECT_EQ(m.Vertices(), whole.mesh.Vertices()) << "frame " << frame;
+    EXPECT_EQ(m.Normals(), whole.mesh.Normals()) << "frame " << frame;
+  }
+}
+
 TEST(MeshDeformer, ARippleThatHasDiedDownLeavesTheMeshAtRestAndStopsWritingIt) {
   RippleScene s;
   Skin k = s.Add(GridMesh(5));
