@@ -3,9 +3,13 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <cstring>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
+#endif
+#if defined(BOXING_PATCH_AVX)
+#include <immintrin.h>
 #endif
 
 using engine::Vec3;
@@ -204,6 +208,137 @@ T& At(T* base, int offset) {
 
 }  // namespace
 
+#if defined(BOXING_PATCH_AVX)
+
+namespace {
+
+bool AvxOnThisMachine() {
+  __builtin_cpu_init();
+  return __builtin_cpu_supports("avx");
+}
+
+const bool kAvxAvailable = AvxOnThisMachine();
+bool useAvx = kAvxAvailable;
+
+#define BOXING_AVX __attribute__((target("avx")))
+
+// Two 4-lane vectors, the first in the low half.
+BOXING_AVX inline __m256 Pair(const PatchLanes* base, int low, int high) {
+  return _mm256_insertf128_ps(_mm256_castps128_ps256(_mm_load_ps(At(base, low).v)), _mm_load_ps(At(base, high).v), 1);
+}
+
+// Per half: (x, y, z, w) -> (y, z, x, w)
+BOXING_AVX inline __m256 YZX8(__m256 v) { return _mm256_permute_ps(v, _MM_SHUFFLE(3, 0, 2, 1)); }
+
+// The faces of the triangles with corners c[0..5] (two at once, in the halves), the same lanes as
+// the 4-wide step.
+// Two neighbouring offsets in one load (the loads, not the arithmetic, bound these loops), taken
+// apart in integer registers.
+struct TwoOffsets {
+  int low, high;
+};
+inline TwoOffsets LoadTwo(const int* at) {
+  uint64_t both;
+  std::memcpy(&both, at, sizeof both);
+  return {static_cast<int>(static_cast<uint32_t>(both)), static_cast<int>(both >> 32)};
+}
+
+BOXING_AVX inline __m256 TwoFaces(const PatchLanes* p, const int* c) {
+  const TwoOffsets c01 = LoadTwo(c), c23 = LoadTwo(c + 2), c45 = LoadTwo(c + 4);
+  const __m256 a = Pair(p, c01.low, c23.high);
+  const __m256 u = _mm256_sub_ps(Pair(p, c01.high, c45.low), a);
+  const __m256 v = _mm256_sub_ps(Pair(p, c23.low, c45.high), a);
+  return _mm256_sub_ps(_mm256_mul_ps(u, YZX8(v)), _mm256_mul_ps(YZX8(u), v));
+}
+
+BOXING_AVX void UpdateFacesAvx(const PatchLanes* p, const int* c, PatchLanes* faces, std::size_t count) {
+  std::size_t j = 0;
+  for (; j + 4 <= count; j += 4, c += 12) {
+    const __m256 f0 = TwoFaces(p, c);
+    const __m256 f1 = TwoFaces(p, c + 6);
+    _mm256_storeu_ps(faces[j].v, f0);
+    _mm256_storeu_ps(faces[j + 2].v, f1);
+  }
+  for (; j + 2 <= count; j += 2, c += 6) _mm256_storeu_ps(faces[j].v, TwoFaces(p, c));
+  for (; j < count; ++j, c += 3) {
+    const __m128 a = _mm_load_ps(At(p, c[0]).v);
+    const __m128 u = _mm_sub_ps(_mm_load_ps(At(p, c[1]).v), a);
+    const __m128 v = _mm_sub_ps(_mm_load_ps(At(p, c[2]).v), a);
+    const __m128 vs = _mm_shuffle_ps(v, v, _MM_SHUFFLE(3, 0, 2, 1));
+    const __m128 us = _mm_shuffle_ps(u, u, _MM_SHUFFLE(3, 0, 2, 1));
+    _mm_store_ps(faces[j].v, _mm_sub_ps(_mm_mul_ps(u, vs), _mm_mul_ps(us, v)));
+  }
+}
+
+BOXING_AVX inline void StoreXYZ128(Vec3& out, __m128 v) {
+  _mm_storel_pi(reinterpret_cast<__m64*>(&out.x), v);
+  _mm_store_ss(&out.z, _mm_movehl_ps(v, v));
+}
+
+// The normals of eight vertices from their sums (lanes z, x, y, 0): s0 holds vertices 0 and 4,
+// s1 1 and 5, s2 2 and 6, s3 3 and 7. The same operations per lane as the 4-wide normalise.
+BOXING_AVX inline void NormaliseEight(__m256 s0, __m256 s1, __m256 s2, __m256 s3, const int* v, Vec3* out) {
+  const __m256 t0 = _mm256_unpacklo_ps(s0, s1), t1 = _mm256_unpacklo_ps(s2, s3);
+  const __m256 t2 = _mm256_unpackhi_ps(s0, s1), t3 = _mm256_unpackhi_ps(s2, s3);
+  const __m256 z = _mm256_shuffle_ps(t0, t1, _MM_SHUFFLE(1, 0, 1, 0));
+  const __m256 x = _mm256_shuffle_ps(t0, t1, _MM_SHUFFLE(3, 2, 3, 2));
+  const __m256 y = _mm256_shuffle_ps(t2, t3, _MM_SHUFFLE(1, 0, 1, 0));
+  const __m256 len =
+      _mm256_sqrt_ps(_mm256_add_ps(_mm256_add_ps(_mm256_mul_ps(x, x), _mm256_mul_ps(y, y)), _mm256_mul_ps(z, z)));
+  const __m256 keep = _mm256_cmp_ps(len, _mm256_set1_ps(1e-12f), _CMP_GT_OQ);
+  const __m256 nx = _mm256_and_ps(keep, _mm256_div_ps(x, len));
+  const __m256 ny =
+      _mm256_or_ps(_mm256_and_ps(keep, _mm256_div_ps(y, len)), _mm256_andnot_ps(keep, _mm256_set1_ps(1.0f)));
+  const __m256 nz = _mm256_and_ps(keep, _mm256_div_ps(z, len));
+  const __m256 zero = _mm256_setzero_ps();
+  const __m256 u0 = _mm256_unpacklo_ps(nx, ny), u1 = _mm256_unpacklo_ps(nz, zero);
+  const __m256 u2 = _mm256_unpackhi_ps(nx, ny), u3 = _mm256_unpackhi_ps(nz, zero);
+  const __m256 r0 = _mm256_shuffle_ps(u0, u1, _MM_SHUFFLE(1, 0, 1, 0));
+  const __m256 r1 = _mm256_shuffle_ps(u0, u1, _MM_SHUFFLE(3, 2, 3, 2));
+  const __m256 r2 = _mm256_shuffle_ps(u2, u3, _MM_SHUFFLE(1, 0, 1, 0));
+  const __m256 r3 = _mm256_shuffle_ps(u2, u3, _MM_SHUFFLE(3, 2, 3, 2));
+  const TwoOffsets v01 = LoadTwo(v), v23 = LoadTwo(v + 2), v45 = LoadTwo(v + 4), v67 = LoadTwo(v + 6);
+  StoreXYZ128(At(out, v01.low), _mm256_castps256_ps128(r0));
+  StoreXYZ128(At(out, v01.high), _mm256_castps256_ps128(r1));
+  StoreXYZ128(At(out, v23.low), _mm256_castps256_ps128(r2));
+  StoreXYZ128(At(out, v23.high), _mm256_castps256_ps128(r3));
+  StoreXYZ128(At(out, v45.low), _mm256_extractf128_ps(r0, 1));
+  StoreXYZ128(At(out, v45.high), _mm256_extractf128_ps(r1, 1));
+  StoreXYZ128(At(out, v67.low), _mm256_extractf128_ps(r2, 1));
+  StoreXYZ128(At(out, v67.high), _mm256_extractf128_ps(r3, 1));
+}
+
+BOXING_AVX void UpdateNormalsAvx(const int* g, const int* end, const PatchLanes* faces, Vec3* out) {
+  while (g != end) {
+    const int* v = g;
+    const int rows = g[8];
+    g += 9;
+    __m256 s0 = _mm256_setzero_ps(), s1 = s0, s2 = s0, s3 = s0;
+    for (const int* last = g + 8 * rows; g != last; g += 8) {
+      const TwoOffsets g01 = LoadTwo(g), g23 = LoadTwo(g + 2), g45 = LoadTwo(g + 4), g67 = LoadTwo(g + 6);
+      s0 = _mm256_add_ps(s0, Pair(faces, g01.low, g45.low));
+      s1 = _mm256_add_ps(s1, Pair(faces, g01.high, g45.high));
+      s2 = _mm256_add_ps(s2, Pair(faces, g23.low, g67.low));
+      s3 = _mm256_add_ps(s3, Pair(faces, g23.high, g67.high));
+    }
+    NormaliseEight(s0, s1, s2, s3, v, out);
+  }
+}
+
+#undef BOXING_AVX
+
+}  // namespace
+
+bool MeshPatchGeometry::WideVectorsAvailable() { return kAvxAvailable; }
+void MeshPatchGeometry::AllowWideVectors(bool allowed) { useAvx = allowed && kAvxAvailable; }
+
+#else
+
+bool MeshPatchGeometry::WideVectorsAvailable() { return false; }
+void MeshPatchGeometry::AllowWideVectors(bool) {}
+
+#endif
+
 #if defined(__SSE2__)
 
 namespace {
@@ -238,6 +373,9 @@ void MeshPatchGeometry::UpdateFaces(MeshPatch& patch) const {
   const int* c = patch.corners.data();
   PatchLanes* faces = patch.faces.data();
   const std::size_t count = patch.triangles.size();
+#if defined(BOXING_PATCH_AVX)
+  if (useAvx) return UpdateFacesAvx(p, c, faces, count);
+#endif
   std::size_t j = 0;
   // Two triangles a step measured faster than one (and than four, which run out of registers).
   for (; j + 2 <= count; j += 2, c += 6) {
@@ -288,6 +426,9 @@ void MeshPatchGeometry::UpdateNormals(const MeshPatch& patch, std::span<Vec3> no
   const int* end = g + patch.gather.size();
   const PatchLanes* faces = patch.faces.data();
   Vec3* out = normals.data();
+#if defined(BOXING_PATCH_AVX)
+  if (useAvx) return UpdateNormalsAvx(g, end, faces, out);
+#endif
   while (g != end) {
     const int* v = g;
     const int rows = g[8];

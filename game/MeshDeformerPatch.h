@@ -13,6 +13,12 @@
 
 #include "engine/math/Vec3.h"
 
+// x86 builds by GCC or clang also carry 8-wide versions of the face and normal loops, taken when
+// the processor has AVX (checked once at start-up).
+#if defined(__SSE2__) && (defined(__x86_64__) || defined(__i386__)) && (defined(__GNUC__) || defined(__clang__))
+#define BOXING_PATCH_AVX 1
+#endif
+
 // Three floats and a fourth that is 0, aligned for one vector load: a position (x, y, z) or a face
 // vector, kept as (z, x, y), the order the vector cross product gives it.
 struct alignas(16) PatchLanes {
@@ -66,6 +72,11 @@ class MeshPatchGeometry {
   void UpdateNormals(const MeshPatch& patch, std::span<engine::Vec3> normals) const;
   // The normals of the patch's normal vertices as loaded (for a patch back at rest).
   void RestoreNormals(const MeshPatch& patch, std::span<engine::Vec3> normals) const;
+
+  // Whether the 8-wide loops run here; tests turn them off to check the 4-wide ones give the same
+  // bits. Allowing them where the processor lacks them changes nothing.
+  static bool WideVectorsAvailable();
+  static void AllowWideVectors(bool allowed);
 
   // Every vertex's normal at rest: as loaded, or computed when the mesh had none.
   std::span<const engine::Vec3> RestNormals() const { return restNormals_; }

@@ -12,6 +12,7 @@
 #include "engine/mesh/SkinnedMesh.h"
 #include "engine/physics/components/SphereCollider.h"
 #include "game/MeshDeformer.h"
+#include "game/MeshDeformerPatch.h"
 #include "game/TouchToShoot.h"
 
 namespace {
@@ -199,7 +200,21 @@ struct WholeMeshRipple {
   }
 };
 
-TEST(MeshDeformer, MovingOnlyTheRippledPartGivesWhatTheWholeMeshComputationGives) {
+// The exact comparisons run on each vector width the patch loops have on this machine: the wide
+// ones and the narrower ones must give the same bits.
+class MeshDeformerEveryWidth : public testing::TestWithParam<bool> {
+ protected:
+  void SetUp() override {
+    if (GetParam() && !MeshPatchGeometry::WideVectorsAvailable()) GTEST_SKIP() << "no wide vectors here";
+    MeshPatchGeometry::AllowWideVectors(GetParam());
+  }
+  void TearDown() override { MeshPatchGeometry::AllowWideVectors(true); }
+};
+
+INSTANTIATE_TEST_SUITE_P(VectorWidths, MeshDeformerEveryWidth, testing::Bool(),
+                         [](const testing::TestParamInfo<bool>& info) { return info.param ? "Wide" : "Narrow"; });
+
+TEST_P(MeshDeformerEveryWidth, MovingOnlyTheRippledPartGivesWhatTheWholeMeshComputationGives) {
   RippleScene s;
   Skin k = s.Add(GridMesh(9));
   s.engine.RunFrame();
@@ -256,7 +271,7 @@ std::shared_ptr<engine::Mesh> FanAndSphereMesh() {
   return mesh;
 }
 
-TEST(MeshDeformer, AWideRippleOverVerticesOfManyTriangleCountsGivesTheWholeMeshResult) {
+TEST_P(MeshDeformerEveryWidth, AWideRippleOverVerticesOfManyTriangleCountsGivesTheWholeMeshResult) {
   RippleScene s;
   Skin k = s.Add(FanAndSphereMesh());
   s.engine.RunFrame();
