@@ -94,41 +94,68 @@ Decimal Shortest(T value) {
   return d;
 }
 
-std::to_chars_result Put(char* first, char* last, const std::string& text) {
-  if (last - first < static_cast<std::ptrdiff_t>(text.size())) return {last, std::errc::value_too_large};
-  std::memcpy(first, text.data(), text.size());
-  return {first + text.size(), std::errc()};
+// A text built on the stack: the fallbacks run every frame where a balance is written or read, and
+// their texts (up to a double's 309 whole digits) would not fit a string's small buffer.
+struct StackText {
+  char data[512];
+  std::size_t size = 0;
+  void Add(const char* text, std::size_t n) {
+    std::memcpy(data + size, text, n);
+    size += n;
+  }
+  void Add(char c, std::size_t n = 1) {
+    std::memset(data + size, c, n);
+    size += n;
+  }
+};
+
+std::to_chars_result Put(char* first, char* last, const char* text, std::size_t size) {
+  if (last - first < static_cast<std::ptrdiff_t>(size)) return {last, std::errc::value_too_large};
+  std::memcpy(first, text, size);
+  return {first + size, std::errc()};
 }
 
 template <class T>
 std::to_chars_result Shortest(char* first, char* last, T value) {
-  const std::string sign = std::signbit(value) ? "-" : "";
-  if (std::isnan(value)) return Put(first, last, sign + "nan");
-  if (std::isinf(value)) return Put(first, last, sign + "inf");
-  if (value == 0) return Put(first, last, sign + "0");
+  StackText out;
+  if (std::signbit(value)) out.Add('-');
+  if (std::isnan(value)) out.Add("nan", 3);
+  if (std::isinf(value)) out.Add("inf", 3);
+  if (value == 0) out.Add('0');
+  if (std::isnan(value) || std::isinf(value) || value == 0) return Put(first, last, out.data, out.size);
   const Decimal d = Shortest(std::fabs(value));
-  const std::string digits(d.digits, static_cast<std::size_t>(d.count));
+  const auto count = static_cast<std::size_t>(d.count);
 
-  std::string scientific = digits.substr(0, 1);
-  if (d.count > 1) scientific += "." + digits.substr(1);
+  StackText scientific;
+  scientific.Add(d.digits[0]);
+  if (d.count > 1) {
+    scientific.Add('.');
+    scientific.Add(d.digits + 1, count - 1);
+  }
   char exponent[16];
-  std::snprintf(exponent, sizeof exponent, "e%c%02d", d.exponent < 0 ? '-' : '+', std::abs(d.exponent));
-  scientific += exponent;
+  const int exponentSize =
+      std::snprintf(exponent, sizeof exponent, "e%c%02d", d.exponent < 0 ? '-' : '+', std::abs(d.exponent));
+  scientific.Add(exponent, static_cast<std::size_t>(exponentSize));
 
-  std::string fixed;
+  StackText fixed;
   if (d.exponent < 0) {
-    fixed = "0." + std::string(static_cast<std::size_t>(-d.exponent - 1), '0') + digits;
+    fixed.Add("0.", 2);
+    fixed.Add('0', static_cast<std::size_t>(-d.exponent - 1));
+    fixed.Add(d.digits, count);
   } else if (d.count <= d.exponent + 1) {
     // A whole number in the fixed form is written exactly, as the standard library does (the
     // shortest digits padded with zeros would be another number).
-    char whole[512];
-    std::snprintf(whole, sizeof whole, "%.0f", static_cast<double>(std::fabs(value)));
-    fixed = whole;
+    const int n = std::snprintf(fixed.data, sizeof fixed.data, "%.0f", static_cast<double>(std::fabs(value)));
+    fixed.size = static_cast<std::size_t>(n);
   } else {
-    fixed = digits.substr(0, static_cast<std::size_t>(d.exponent + 1)) + "." +
-            digits.substr(static_cast<std::size_t>(d.exponent + 1));
+    const auto whole = static_cast<std::size_t>(d.exponent + 1);
+    fixed.Add(d.digits, whole);
+    fixed.Add('.');
+    fixed.Add(d.digits + whole, count - whole);
   }
-  return Put(first, last, sign + (fixed.size() <= scientific.size() ? fixed : scientific));
+  const StackText& shorter = fixed.size <= scientific.size ? fixed : scientific;
+  out.Add(shorter.data, shorter.size);
+  return Put(first, last, out.data, out.size);
 }
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
@@ -181,13 +208,24 @@ std::from_chars_result Read(const char* first, const char* last, T& value, std::
   if (format == std::chars_format::hex) return {first, std::errc::invalid_argument};
   const char* end = MatchNumber(first, last, format);
   if (end == nullptr) return {first, std::errc::invalid_argument};
-  const std::string text(first, end);
+  // strtod needs the number terminated; a copy on the stack unless it is unusually long.
+  const auto size = static_cast<std::size_t>(end - first);
+  char buffer[128];
+  std::string longText;
+  const char* text = buffer;
+  if (size < sizeof buffer) {
+    std::memcpy(buffer, first, size);
+    buffer[size] = '\0';
+  } else {
+    longText.assign(first, end);
+    text = longText.c_str();
+  }
   errno = 0;
   T parsed;
   if constexpr (std::is_same_v<T, float>) {
-    parsed = std::strtof(text.c_str(), nullptr);
+    parsed = std::strtof(text, nullptr);
   } else {
-    parsed = std::strtod(text.c_str(), nullptr);
+    parsed = std::strtod(text, nullptr);
   }
   // Beyond the type's range either way: an overflow, or a non-zero number that reads as zero.
   if (errno == ERANGE && (std::isinf(parsed) || parsed == 0)) return {end, std::errc::result_out_of_range};
@@ -204,7 +242,7 @@ std::to_chars_result ScientificChars(char* first, char* last, double value, int 
   char text[512];
   const int n = std::snprintf(text, sizeof text, "%.*e", precision, value);
   if (n < 0 || n >= static_cast<int>(sizeof text)) return {last, std::errc::value_too_large};
-  return Put(first, last, std::string(text, static_cast<std::size_t>(n)));
+  return Put(first, last, text, static_cast<std::size_t>(n));
 }
 
 std::from_chars_result ReadChars(const char* first, const char* last, float& value, std::chars_format format) {
