@@ -30,8 +30,9 @@ boxing_web_library(SDL2::SDL2 INCLUDES ${BOXING_WEB_SDL2}/include/SDL2 LIBS ${BO
 # stb: imgui's package brings it natively, and so does our folder of installed headers here.
 boxing_web_library(PkgConfig::IMGUI INCLUDES ${BOXING_WEB_IMGUI}/include/imgui ${BOXING_WEB_HEADERS}/include/stb
   LIBS ${BOXING_WEB_IMGUI}/lib/libimgui.a)
-# OpenGL ES 3 / WebGL 2: the desktop code's <epoxy/gl.h> includes the GLES 3 headers here.
-boxing_web_library(PkgConfig::EPOXY INCLUDES ${PROJECT_SOURCE_DIR}/cmake/web-include)
+# No GL loader on the web: engine/window/GlTarget.h takes WebGL 2 (OpenGL ES 3) from emscripten's
+# own headers, so the loader's target is empty here.
+boxing_web_library(PkgConfig::EPOXY)
 
 # Sources of one target only: engine/**/web/ folders replace the native files named below.
 set(BOXING_NATIVE_ONLY_SOURCES
