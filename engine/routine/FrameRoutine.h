@@ -20,26 +20,23 @@
 
 namespace engine {
 
-enum class WaitKind : uint8_t { None, NextFrame, GameSeconds, RealSeconds, EndOfFrame, Condition };
+enum class WaitKind : uint8_t { None, NextFrame, GameSeconds, RealSeconds, EndOfFrame, Condition, Finished };
 
-// What the innermost running coroutine of a routine waits for; shared by a routine and the routines
-// it awaits, so the scheduler sees only the one it must resume.
-// Lives in the root routine's promise, inside its coroutine frame, so that resuming a routine
-// touches its frame and nothing else of its own. The error that ends a routine stays in the root's
-// promise, where the scheduler reads it.
-struct RoutineState {
+namespace detail {
+// The wait a step of a routine ended on, written by the awaiter as the routine suspends and read by
+// the scheduler as soon as the resume returns. One routine runs at a time on the main thread, so one
+// record serves them all; the scheduler sets the outer routine's record aside while a routine
+// started inside another's step runs. Keeping the wait out of the coroutine's frame keeps the frame to a cache line
+// for the usual routine, and a wait for the next frame costs two stores to memory already at hand.
+struct StepWait {
   WaitKind kind = WaitKind::None;
-  bool finished = false;
-  bool running = false;        // the scheduler's: inside a resume now
-  bool stopRequested = false;  // the scheduler's: ends at its next wait
-  uint32_t sequence = 0;       // the scheduler's: start order, compared with wrap-around
-  uint64_t frame = 0;          // frame in which the wait began
-  std::coroutine_handle<> leaf;
-  double since = 0.0;          // clock reading when the wait began
+  std::coroutine_handle<> leaf;  // the innermost routine: the one to resume when the wait is over
   double seconds = 0.0;
   bool (*condition)(void*) = nullptr;
   void* conditionContext = nullptr;
 };
+inline StepWait g_stepWait;
+}  // namespace detail
 
 // Frames of routines come from size-classed free lists filled a slab at a time, aligned to cache
 // lines: a routine started every frame does not go to the heap once the pool is warm.
@@ -59,9 +56,7 @@ void ReserveRoutineFrames(FrameRoutine unstarted);
 class FrameRoutine {
  public:
   struct promise_type {
-    RoutineState* state = nullptr;  // the root's own; awaited routines share it
-    RoutineState own;               // used when this routine is a root
-    std::coroutine_handle<> continuation;
+    std::coroutine_handle<> continuation;  // the awaiting routine; null for a started one
     std::exception_ptr error;
 
     FrameRoutine get_return_object() {
@@ -73,7 +68,7 @@ class FrameRoutine {
       std::coroutine_handle<> await_suspend(std::coroutine_handle<promise_type> h) noexcept {
         promise_type& p = h.promise();
         if (p.continuation) return p.continuation;
-        if (p.state) p.state->finished = true;
+        detail::g_stepWait.kind = WaitKind::Finished;
         return std::noop_coroutine();
       }
       void await_resume() noexcept {}
@@ -111,9 +106,7 @@ class FrameRoutine {
   struct Awaiter {
     Handle child;
     bool await_ready() const noexcept { return !child || child.done(); }
-    template <class P>
-    std::coroutine_handle<> await_suspend(std::coroutine_handle<P> parent) noexcept {
-      child.promise().state = parent.promise().state;
+    std::coroutine_handle<> await_suspend(std::coroutine_handle<> parent) noexcept {
       child.promise().continuation = parent;
       return child;
     }
@@ -142,23 +135,30 @@ struct WaitClock {
 // Main thread only; a plain global so that every wait reads it without a guard.
 inline WaitClock g_waitClock;
 inline WaitClock& CurrentWaitClock() { return g_waitClock; }
-
-inline void BeginWait(RoutineState* s, WaitKind kind, double seconds, std::coroutine_handle<> h) {
-  const WaitClock& clock = CurrentWaitClock();
-  s->kind = kind;
-  s->seconds = seconds;
-  s->since = kind == WaitKind::RealSeconds ? clock.realTime : clock.gameTime;
-  s->frame = clock.frame;
-  s->leaf = h;
-}
 }  // namespace detail
+
+// The scheduler reads the clock when it files the wait, in the same frame: a wait needs to say only
+// what it waits for.
+template <WaitKind Kind>
+struct FrameWait {
+  bool await_ready() const noexcept { return false; }
+  void await_suspend(std::coroutine_handle<> h) const noexcept {
+    detail::g_stepWait.kind = Kind;
+    detail::g_stepWait.leaf = h;
+  }
+  void await_resume() const noexcept {}
+};
+struct NextFrame : FrameWait<WaitKind::NextFrame> {};
+struct EndOfFrame : FrameWait<WaitKind::EndOfFrame> {};
 
 template <WaitKind Kind>
 struct TimedWait {
   double seconds = 0.0;
   bool await_ready() const noexcept { return false; }
-  void await_suspend(FrameRoutine::Handle h) const noexcept {
-    detail::BeginWait(h.promise().state, Kind, seconds, h);
+  void await_suspend(std::coroutine_handle<> h) const noexcept {
+    detail::g_stepWait.kind = Kind;
+    detail::g_stepWait.leaf = h;
+    detail::g_stepWait.seconds = seconds;
   }
   void await_resume() const noexcept {}
 };
@@ -171,8 +171,6 @@ struct WaitSeconds : TimedWait<WaitKind::GameSeconds> {
 struct WaitRealSeconds : TimedWait<WaitKind::RealSeconds> {
   explicit WaitRealSeconds(double s) : TimedWait{s} {}
 };
-struct NextFrame : TimedWait<WaitKind::NextFrame> {};
-struct EndOfFrame : TimedWait<WaitKind::EndOfFrame> {};
 
 // Resumes in the first later frame in which the predicate holds (checked once per frame).
 template <class Pred>
@@ -180,11 +178,11 @@ struct WaitUntil {
   Pred pred;
   explicit WaitUntil(Pred p) : pred(std::move(p)) {}
   bool await_ready() noexcept { return false; }
-  void await_suspend(FrameRoutine::Handle h) noexcept {
-    RoutineState* s = h.promise().state;
-    detail::BeginWait(s, WaitKind::Condition, 0.0, h);
-    s->condition = [](void* ctx) { return static_cast<bool>((*static_cast<Pred*>(ctx))()); };
-    s->conditionContext = &pred;
+  void await_suspend(std::coroutine_handle<> h) noexcept {
+    detail::g_stepWait.kind = WaitKind::Condition;
+    detail::g_stepWait.leaf = h;
+    detail::g_stepWait.condition = [](void* ctx) { return static_cast<bool>((*static_cast<Pred*>(ctx))()); };
+    detail::g_stepWait.conditionContext = &pred;
   }
   void await_resume() noexcept {}
 };

@@ -42,13 +42,19 @@ void RoutineScheduler::WaitList::SortIfNeeded() {
   sorted = true;
 }
 
+void RoutineScheduler::WaitList::Append(const WaitList& other) {
+  if (other.items.empty()) return;
+  if (!other.sorted || (!items.empty() && Before(other.items.front().sequence, items.back().sequence))) sorted = false;
+  items.insert(items.end(), other.items.begin(), other.items.end());
+}
+
 RoutineScheduler::RoutineScheduler() {
   records_.emplace_back();
   live_.push_back(0);
   // Room for a level's routines from the start, so that the first waits of a scene do not grow
   // the lists in the middle of play.
   constexpr size_t kInitialRoom = 128;
-  for (WaitList* list : {&nextFrame_, &endOfFrame_, &conditions_, &draining_, &checking_, &timedDue_})
+  for (WaitList* list : {&nextFrame_, &earlyNextFrame_, &endOfFrame_, &conditions_, &draining_, &checking_, &timedDue_})
     list->items.reserve(kInitialRoom);
   gameTimed_.items.reserve(kInitialRoom);
   realTimed_.items.reserve(kInitialRoom);
@@ -79,14 +85,11 @@ RoutineId RoutineScheduler::Start(FrameRoutine routine, Component* owner) {
   if (!h) return {};
   const uint32_t index = NewRecord();
   Record& r = records_[index];
-  if (++r.generation == 0) r.generation = 1;
+  if (++r.generation > kGenerationMask) r.generation = 1;
   live_[index] = r.generation;
-  RoutineState& s = h.promise().own;
-  h.promise().state = &s;
-  s.leaf = h;
-  s.sequence = nextSequence_++;
   r.root = h;
-  r.state = &s;
+  r.sequence = nextSequence_++;
+  r.kind = WaitKind::None;
   r.owner = owner;
   r.ownerPtr = owner;
   r.ownerPrev = 0;
@@ -98,63 +101,81 @@ RoutineId RoutineScheduler::Start(FrameRoutine routine, Component* owner) {
   }
   ++activeCount_;
   const RoutineId id{index, r.generation};
-  Resume(index, s);
+  // Started inside another routine's step, the new routine's wait must not stand in for the one
+  // the outer routine has yet to make.
+  const detail::StepWait outer = detail::g_stepWait;
+  Resume(index, h);
+  detail::g_stepWait = outer;
   // A component marked for destruction resumes nothing after this first step.
   if (owner && owner->IsDestroyed()) Stop(id);
   return id;
 }
 
-void RoutineScheduler::Resume(uint32_t index, RoutineState& s) {
-  if (Step(index, s)) File(index, s);
+void RoutineScheduler::Resume(uint32_t index, std::coroutine_handle<> leaf) {
+  if (Step(index, leaf)) File(index);
 }
 
-inline bool RoutineScheduler::Step(uint32_t index, RoutineState& s) {
-  // `s` is in the routine's root frame, which only Finish destroys, and never while it runs.
-  s.kind = WaitKind::None;
-  s.running = true;
-  s.leaf.resume();
-  s.running = false;
-  if (s.finished || s.stopRequested) [[unlikely]] {
-    Ended(index, s);
+inline bool RoutineScheduler::Step(uint32_t index, std::coroutine_handle<> leaf) {
+  // The root frame lives until Finish destroys it, and Finish defers that while the routine runs.
+  detail::g_stepWait.kind = WaitKind::None;
+  live_[index] |= kRunning;
+  leaf.resume();
+  // Indexed again: a routine started during the step may have grown the array.
+  const uint32_t word = live_[index] &= ~kRunning;
+  const bool finished = detail::g_stepWait.kind == WaitKind::Finished;
+  if (finished || (word & kStopRequested) != 0) [[unlikely]] {
+    Ended(index, finished);
     return false;
   }
   return true;
 }
 
-void RoutineScheduler::Ended(uint32_t index, RoutineState& s) {
-  if (s.finished) {
-    if (errorSink_) {
-      if (const std::exception_ptr error = FrameRoutine::ErrorOf(records_[index].root)) {
-        try {
-          std::rethrow_exception(error);
-        } catch (const std::exception& ex) {
-          ReportError(index, ex.what());
-        } catch (...) {
-          ReportError(index, "unknown exception");
-        }
+void RoutineScheduler::Ended(uint32_t index, bool finished) {
+  if (finished && errorSink_) {
+    if (const std::exception_ptr error = FrameRoutine::ErrorOf(records_[index].root)) {
+      try {
+        std::rethrow_exception(error);
+      } catch (const std::exception& ex) {
+        ReportError(index, ex.what());
+      } catch (...) {
+        ReportError(index, "unknown exception");
       }
     }
-  } else {
-    s.kind = WaitKind::None;  // stopped: not filed anywhere
   }
+  records_[index].kind = WaitKind::None;  // filed nowhere
   Finish(index);
 }
 
-void RoutineScheduler::File(uint32_t index, const RoutineState& s) {
-  RoutineState* state = const_cast<RoutineState*>(&s);
+void RoutineScheduler::File(uint32_t index) {
+  const detail::StepWait& wait = detail::g_stepWait;
+  const detail::WaitClock& clock = detail::CurrentWaitClock();
+  Record& r = records_[index];
   const uint32_t generation = live_[index];
-  switch (s.kind) {
-    case WaitKind::NextFrame: nextFrame_.Push(state, index, generation, s.sequence); break;
-    case WaitKind::EndOfFrame: endOfFrame_.Push(state, index, generation, s.sequence); break;
-    case WaitKind::Condition: conditions_.Push(state, index, generation, s.sequence); break;
+  r.kind = wait.kind;
+  switch (wait.kind) {
+    case WaitKind::NextFrame:
+      (clock.frame > passFrame_ ? earlyNextFrame_ : nextFrame_).Push(wait.leaf, index, generation, r.sequence);
+      break;
+    case WaitKind::EndOfFrame: endOfFrame_.Push(wait.leaf, index, generation, r.sequence); break;
+    case WaitKind::Condition:
+      r.frame = clock.frame;
+      r.condition = wait.condition;
+      r.conditionContext = wait.conditionContext;
+      conditions_.Push(wait.leaf, index, generation, r.sequence);
+      break;
     case WaitKind::GameSeconds:
     case WaitKind::RealSeconds: {
-      double deadline = s.since + s.seconds - kSlack;
+      const bool real = wait.kind == WaitKind::RealSeconds;
+      r.frame = clock.frame;
+      r.since = real ? clock.realTime : clock.gameTime;
+      r.seconds = wait.seconds;
+      double deadline = r.since + r.seconds - kSlack;
       if (std::isnan(deadline)) deadline = std::numeric_limits<double>::infinity();  // never over
-      (s.kind == WaitKind::GameSeconds ? gameTimed_ : realTimed_).Push({deadline, {state, index, generation, s.sequence}});
+      (real ? realTimed_ : gameTimed_).Push({deadline, {wait.leaf, index, generation, r.sequence}});
       break;
     }
-    case WaitKind::None: break;  // suspended on no wait of ours: resumed by nothing
+    case WaitKind::None:  // suspended on no wait of ours: resumed by nothing
+    case WaitKind::Finished: r.kind = WaitKind::None; break;
   }
 }
 
@@ -178,25 +199,27 @@ void RoutineScheduler::Unlink(uint32_t index) {
 }
 
 void RoutineScheduler::Finish(uint32_t index) {
-  if (live_[index] == 0) return;
-  Record& r = records_[index];
-  RoutineState& s = *r.state;
-  if (s.running) {
-    s.stopRequested = true;  // ends at its next wait
+  const uint32_t word = live_[index];
+  if (word == 0) return;
+  if ((word & kRunning) != 0) {
+    live_[index] = word | kStopRequested;  // ends at its next wait
     return;
   }
   Unlink(index);
+  Record& r = records_[index];
   // Its item in a list stays behind, stale; heaps count theirs to know when to sweep.
-  if (s.kind == WaitKind::GameSeconds) {
+  if (r.kind == WaitKind::GameSeconds) {
     ++gameTimed_.stale;
     SweepIfStale(gameTimed_);
-  } else if (s.kind == WaitKind::RealSeconds) {
+  } else if (r.kind == WaitKind::RealSeconds) {
     ++realTimed_.stale;
     SweepIfStale(realTimed_);
   }
   const FrameRoutine::Handle root = r.root;
   r.root = {};
-  r.state = nullptr;
+  r.kind = WaitKind::None;
+  r.condition = nullptr;
+  r.conditionContext = nullptr;
   r.owner.Reset();
   r.nextFree = freeHead_;
   freeHead_ = index;
@@ -209,13 +232,13 @@ void RoutineScheduler::Finish(uint32_t index) {
 
 void RoutineScheduler::SweepIfStale(TimedHeap& heap) {
   if (heap.stale < kSweepAt || heap.stale * 2 < heap.items.size()) return;
-  std::erase_if(heap.items, [this](const Timed& t) { return !Live(t.wait.index, t.wait.generation); });
+  std::erase_if(heap.items, [this](const Timed& t) { return !Exists(t.wait.index, t.wait.generation); });
   std::make_heap(heap.items.begin(), heap.items.end(), LaterDeadline<Timed>);
   heap.stale = 0;
 }
 
 void RoutineScheduler::Stop(RoutineId id) {
-  if (id.index == 0 || id.index >= records_.size() || !Live(id.index, id.generation)) return;
+  if (id.index == 0 || id.index >= records_.size() || !Exists(id.index, id.generation)) return;
   Unlink(id.index);
   Finish(id.index);
 }
@@ -230,19 +253,20 @@ void RoutineScheduler::StopAllOf(Component* owner) {
 }
 
 bool RoutineScheduler::IsRunning(RoutineId id) const {
-  if (id.index == 0 || id.index >= records_.size() || !Live(id.index, id.generation)) return false;
-  return !records_[id.index].state->stopRequested;
+  if (id.index == 0 || id.index >= records_.size() || !Exists(id.index, id.generation)) return false;
+  return (live_[id.index] & kStopRequested) == 0;
 }
 
 void RoutineScheduler::GatherTimed(TimedHeap& heap, double now, uint64_t frame) {
   while (!heap.items.empty() && heap.items.front().deadline <= now + kDeadlineMargin) {
     const Timed t = heap.Pop();
-    if (!Live(t.wait.index, t.wait.generation)) {
+    if (!Exists(t.wait.index, t.wait.generation)) {
       if (heap.stale > 0) --heap.stale;
       continue;
     }
-    const RoutineState& s = *t.wait.state;
-    if (frame > s.frame && now - s.since >= s.seconds - kSlack) {
+    Record& r = records_[t.wait.index];
+    if (frame > r.frame && now - r.since >= r.seconds - kSlack) {
+      r.kind = WaitKind::None;  // out of the heap: a stop now leaves nothing stale there
       timedDue_.Push(t.wait);
     } else {
       notYet_.push_back(t);  // begun this frame, or over only by the rounding of the deadline
@@ -254,6 +278,7 @@ void RoutineScheduler::GatherTimed(TimedHeap& heap, double now, uint64_t frame) 
 
 void RoutineScheduler::ResumeTimed(double gameTime, double realTime, uint64_t frame) {
   // Waits begun during this pass go to the fresh lists: over in a later frame.
+  passFrame_ = frame;
   std::swap(draining_, nextFrame_);
   std::swap(checking_, conditions_);
   GatherTimed(gameTimed_, gameTime, frame);
@@ -263,21 +288,23 @@ void RoutineScheduler::ResumeTimed(double gameTime, double realTime, uint64_t fr
   checking_.SortIfNeeded();
 
   // The three sources in start order: a condition sees what earlier routines did in this pass.
-  // A routine of the next-frame list that waits for the next frame again (or has not yet waited a
-  // frame) keeps its item, moved down in place over the items that left: the list stays in start
-  // order and the common routine costs no push. Waits for the next frame begun otherwise during
-  // the pass arrive in the fresh list and join the kept items afterwards.
+  // A routine of the next-frame list that waits for the next frame again keeps its item, moved
+  // down in place over the items that left: the list stays in start order and the common routine
+  // costs no push. Waits for the next frame begun otherwise during the pass arrive in the fresh
+  // list and join the kept items afterwards, and so do those begun in this frame before the pass.
   std::vector<Waiting>& next = draining_.items;
   const std::vector<Waiting>& timed = timedDue_.items;
   const std::vector<Waiting>& checks = checking_.items;
   size_t kept = 0;
-  // Whether the item stays in the next-frame list; resumes it when its frame has come.
-  const auto resumeNext = [&](const Waiting& w) {
-    RoutineState& s = *w.state;
-    if (frame <= s.frame) return true;  // begun earlier in this frame
-    if (!Step(w.index, s)) return false;
-    if (s.kind == WaitKind::NextFrame) return true;
-    File(w.index, s);
+  // Resumes the item's routine; true when it waits for the next frame again, with `w` updated.
+  const auto resumeNext = [&](Waiting& w) {
+    if (!Step(w.index, w.leaf)) return false;
+    const detail::StepWait& wait = detail::g_stepWait;
+    if (wait.kind == WaitKind::NextFrame) {
+      w.leaf = wait.leaf;  // maybe another of its routines now
+      return true;
+    }
+    File(w.index);
     return false;
   };
   size_t n = 0;
@@ -288,11 +315,12 @@ void RoutineScheduler::ResumeTimed(double gameTime, double realTime, uint64_t fr
     Waiting* const items = next.data();
     const size_t count = next.size();
     for (size_t i = 0; i < count; ++i) {
-      const Waiting w = items[i];
-      // Stopped since it began waiting, or resumed by another way (it files itself).
-      if (!Live(w.index, w.generation) || w.state->running) continue;
+      Waiting w = items[i];
+      // Stopped since it began waiting.
+      if (!Resumable(w.index, w.generation)) continue;
+      const std::coroutine_handle<> was = w.leaf;
       if (!resumeNext(w)) continue;
-      if (kept != i) items[kept] = w;  // no store while nothing has left before it
+      if (kept != i || w.leaf != was) items[kept] = w;  // no store while nothing has changed
       ++kept;
     }
     n = count;
@@ -312,31 +340,35 @@ void RoutineScheduler::ResumeTimed(double gameTime, double realTime, uint64_t fr
     if (source < 0) break;
 
     if (source == 0) {
-      const Waiting w = next[n++];
-      if (!Live(w.index, w.generation) || w.state->running) continue;
+      Waiting w = next[n++];
+      if (!Resumable(w.index, w.generation)) continue;
       if (resumeNext(w)) next[kept++] = w;
     } else if (source == 1) {
       const Waiting w = timed[t++];
-      if (Live(w.index, w.generation) && !w.state->running) Resume(w.index, *w.state);
+      if (Resumable(w.index, w.generation)) Resume(w.index, w.leaf);
     } else {
       const Waiting w = checks[c++];
-      if (!Live(w.index, w.generation)) continue;
-      RoutineState& s = *w.state;
-      if (s.running || frame <= s.frame) {
+      if (!Exists(w.index, w.generation)) continue;
+      // Copied out: the condition may start routines, and the records may move.
+      const Record& r = records_[w.index];
+      const uint64_t began = r.frame;
+      bool (*const condition)(void*) = r.condition;
+      void* const context = r.conditionContext;
+      if (!Resumable(w.index, w.generation) || frame <= began) {
         conditions_.Push(w);
         continue;
       }
       bool over = false;
       try {
-        over = s.condition(s.conditionContext);
+        over = condition(context);
       } catch (const std::exception& ex) {
         ReportError(w.index, ex.what());
-        s.kind = WaitKind::None;
+        records_[w.index].kind = WaitKind::None;
         Finish(w.index);
         continue;
       }
       if (over) {
-        Resume(w.index, s);
+        Resume(w.index, w.leaf);
       } else {
         conditions_.Push(w);
       }
@@ -344,15 +376,11 @@ void RoutineScheduler::ResumeTimed(double gameTime, double realTime, uint64_t fr
   }
   // The kept items, then the arrivals: the next-frame list for the next frame.
   next.resize(kept);
-  bool sorted = draining_.sorted;
-  if (!nextFrame_.items.empty()) {
-    const std::vector<Waiting>& arrived = nextFrame_.items;
-    if (!nextFrame_.sorted || (kept > 0 && Before(arrived.front().sequence, next.back().sequence))) sorted = false;
-    next.insert(next.end(), arrived.begin(), arrived.end());
-  }
+  draining_.Append(nextFrame_);
+  draining_.Append(earlyNextFrame_);
   std::swap(nextFrame_, draining_);
-  nextFrame_.sorted = sorted;
   draining_.Clear();
+  earlyNextFrame_.Clear();
   timedDue_.Clear();
   checking_.Clear();
 }
@@ -362,7 +390,7 @@ void RoutineScheduler::ResumeEndOfFrame() {
   std::swap(draining_, endOfFrame_);
   draining_.SortIfNeeded();
   for (const Waiting& w : draining_.items) {
-    if (Live(w.index, w.generation) && !w.state->running) Resume(w.index, *w.state);
+    if (Resumable(w.index, w.generation)) Resume(w.index, w.leaf);
   }
   draining_.Clear();
 }

@@ -91,6 +91,65 @@ TEST(FrameRoutine, StartingRunsToTheFirstWait) {
   EXPECT_EQ(steps, 2);
 }
 
+// A wait for the next frame begun in a frame's updates, before the routines' pass, or after it,
+// is over in the next frame either way.
+TEST(FrameRoutine, ANextFrameWaitBegunBeforeOrAfterThePassEndsInTheNextFrame) {
+  struct StartsInFrameTwo : ComponentOf<StartsInFrameTwo> {
+    Recorder* rec = nullptr;
+    bool late = false;
+    void Begin() {
+      if (GetEngine().GetTime().FrameCount() != 2) return;
+      StartRoutine([](Recorder& r) -> FrameRoutine {
+        r.Mark();
+        co_await NextFrame{};
+        r.Mark();
+        co_await NextFrame{};
+        r.Mark();
+      }(*rec));
+    }
+    void OnUpdate() override {
+      if (!late) Begin();
+    }
+    void OnLateUpdate() override {
+      if (late) Begin();
+    }
+  };
+  for (const bool late : {false, true}) {
+    Engine engine;
+    SceneObject& o = engine.CreateObject("o");
+    Recorder& r = o.AddComponent<Recorder>();
+    StartsInFrameTwo& starter = o.AddComponent<StartsInFrameTwo>();
+    starter.rec = &r;
+    starter.late = late;
+    engine.RunFrames(5);
+    EXPECT_EQ(r.frames, (std::vector<uint64_t>{2, 3, 4})) << (late ? "after the pass" : "before the pass");
+  }
+}
+
+// A routine started inside another's step makes its own wait; the outer routine's wait is still
+// the one the outer routine makes, even when it is none of the scheduler's.
+TEST(FrameRoutine, ARoutineStartedInsideAnotherKeepsItsWaitApartFromTheOuterOnes) {
+  Engine engine;
+  Recorder& r = engine.CreateObject("r").AddComponent<Recorder>();
+  std::vector<int> order;
+  int outerSteps = 0;
+  r.StartRoutine([](Recorder& rec, std::vector<int>& o, int& steps) -> FrameRoutine {
+    ++steps;
+    rec.StartRoutine(Ticks(o, 1, 3));
+    co_await std::suspend_always{};  // resumed by nothing
+    ++steps;
+  }(r, order, outerSteps));
+  r.StartRoutine([](Recorder& rec, std::vector<int>& o) -> FrameRoutine {
+    co_await NextFrame{};
+    rec.StartRoutine(Ticks(o, 2, 2));
+    co_await WaitSeconds{0.05};
+    o.push_back(3);
+  }(r, order));
+  engine.RunFrames(6);
+  EXPECT_EQ(outerSteps, 1);
+  EXPECT_EQ(order, (std::vector<int>{1, 1, 2, 1, 2, 3}));
+}
+
 TEST(FrameRoutine, EndOfFrameWaitChainedInsideTheEndOfFramePassEndsNextFrame) {
   Engine engine;
   Recorder& r = engine.CreateObject("r").AddComponent<Recorder>();
