@@ -33,6 +33,12 @@ Engine::Engine(EngineOptions options) : options_(std::move(options)) {
     }
   });
   detail::CurrentWaitClock() = {};
+  // Room for the destroys of a frame of play before the first scene load sizes the lists.
+  constexpr size_t kDestroyRoom = 32;
+  pendingDestroyObjects_.reserve(kDestroyRoom);
+  pendingDestroyComponents_.reserve(kDestroyRoom);
+  destroyingObjects_.reserve(kDestroyRoom);
+  destroyingComponents_.reserve(kDestroyRoom);
 }
 
 Engine::~Engine() {
@@ -237,10 +243,22 @@ void Engine::DestroySceneObjects() {
 
 void Engine::ProcessDestroys() {
   if (pendingDestroyObjects_.empty() && pendingDestroyComponents_.empty()) return;
+  // A pass begun from a hook of another (a scene replaced while destroying) works on lists of its
+  // own; the outer pass keeps the engine's.
+  std::vector<Component*> nestedComps;
+  std::vector<SceneObject*> nestedObjs;
+  const bool nested = destroyPassActive_;
+  std::vector<Component*>& comps = nested ? nestedComps : destroyingComponents_;
+  std::vector<SceneObject*>& objs = nested ? nestedObjs : destroyingObjects_;
+  struct PassMark {
+    bool& active;
+    bool was;
+    ~PassMark() { active = was; }
+  } mark{destroyPassActive_, nested};
+  destroyPassActive_ = true;
   // Destroyed hooks may destroy more; keep going until nothing is pending.
   while (!pendingDestroyObjects_.empty() || !pendingDestroyComponents_.empty()) {
-    std::vector<Component*> comps;
-    comps.swap(pendingDestroyComponents_);
+    comps.swap(pendingDestroyComponents_);  // the pending list takes the emptied one's capacity
     for (Component* c : comps) {
       if (c->object_->destroyPending_) continue;  // goes with its object
       if (c->enableNotified_) {
@@ -254,8 +272,8 @@ void Engine::ProcessDestroys() {
       auto& list = c->object_->components_;
       std::erase_if(list, [c](const std::unique_ptr<Component>& p) { return p.get() == c; });
     }
+    comps.clear();
 
-    std::vector<SceneObject*> objs;
     objs.swap(pendingDestroyObjects_);
     for (SceneObject* o : objs) {
       for (size_t i = 0; i < o->components_.size(); ++i) {
@@ -284,6 +302,7 @@ void Engine::ProcessDestroys() {
     }
     // Free them, keeping creation order of the rest.
     std::erase_if(objects_, [](const std::unique_ptr<SceneObject>& p) { return p->destroyPending_; });
+    objs.clear();
   }
   std::erase_if(startQueue_, [](Component* c) { return c == nullptr; });
 }

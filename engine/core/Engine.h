@@ -180,6 +180,11 @@ class Engine {
   std::vector<SceneObject*> batch_;
   std::vector<SceneObject*> pendingDestroyObjects_;
   std::vector<Component*> pendingDestroyComponents_;
+  // What a pass of ProcessDestroys works through, swapped with the pending lists: both keep their
+  // capacity, so a frame that destroys does not go to the heap for its lists.
+  std::vector<SceneObject*> destroyingObjects_;
+  std::vector<Component*> destroyingComponents_;
+  bool destroyPassActive_ = false;
   std::vector<EngineSystem*> systems_;
   std::function<void()> endOfFrameCommit_;
   int batchDepth_ = 0;
