@@ -84,11 +84,15 @@ void BM_Level2FightFrame(benchmark::State& state) {
   // Play until the first death: by then three enemies stand at their spots and are punched.
   while (UIManager::Instance() && UIManager::Instance()->enemyDiedCounter == 0 && s.engine.GetTime().GameTime() < 60.0)
     s.engine.RunFrame();
+  const int loadsBefore = s.loads;
   const long long before = g_allocations.load();
   for (auto _ : state) s.engine.RunFrame();
   state.counters["allocs/frame"] = static_cast<double>(g_allocations.load() - before) / static_cast<double>(state.iterations());
+  if (s.loads != loadsBefore) state.SkipWithError("the level ended inside the measured frames: fewer iterations");
 }
-BENCHMARK(BM_Level2FightFrame)->Unit(benchmark::kMicrosecond);
+// A fixed count of frames, all inside the fight: past it the run loads the next levels, and their
+// loads would be counted as the fight's.
+BENCHMARK(BM_Level2FightFrame)->Unit(benchmark::kMicrosecond)->Iterations(250)->Repetitions(5);
 
 // The UI's two passes of a Level2 frame while its enemies fight (health bars over them, the HUD):
 // what the read-input and draw phases spend on laying the UI out and listing what it draws.
