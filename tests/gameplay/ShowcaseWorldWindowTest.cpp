@@ -5,24 +5,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <memory>
 #include <string>
 
-#include "engine/app/Application.h"
 #include "engine/camera/Camera.h"
 #include "engine/core/Engine.h"
-#include "engine/input/Input.h"
-#include "engine/input/PointerTouchSource.h"
-#include "engine/log/Log.h"
-#include "engine/navigation/NavigationSystem.h"
 #include "engine/object/SceneNode.h"
-#include "engine/scene/SceneFileSource.h"
 #include "engine/ui/UILabel.h"
-#include "engine/ui/UIRect.h"
-#include "engine/ui/UiSystem.h"
-#include "engine/window/PacedClock.h"
+#include "engine/window/ShowcaseWindow.h"
 #include "engine/window/VirtualDisplay.h"
-#include "engine/window/WindowRunner.h"
 #include "engine/window/WindowScript.h"
 #include "engine/window/WindowSession.h"
 #include "gameplay/CharacterExpressionController.h"
@@ -31,31 +21,17 @@
 
 namespace {
 
-// Waits are in wall seconds: on a loaded machine software rendering slows the frames a lot.
-constexpr double kPatience = 90.0;
 namespace xdo = engine::test::xdo;
-
 using com::orvane::gameplay::CharacterExpressionController;
 using com::orvane::gameplay::TutorialManager;
+using engine::test::kShowcasePatience;
 
 // Walks the character right with a mouse drag that also ends the swipe tutorial, talks three lines,
 // then steps the level on to the desert map.
 void WalkAndSwitchMap(int width, int height) {
-  engine::Log::SetConsoleEnabled(false);
-  auto paced = std::make_unique<engine::PacedClock>(engine::PacedClock::kNominalDelta);
-  engine::PacedClock* clock = paced.get();
-  engine::EngineOptions engineOptions;
-  engineOptions.clock = std::move(paced);
-  engine::Engine engine(std::move(engineOptions));
-  engine::Application::Install(engine);
-  engine::UiSystem::Install(engine);
-  engine::NavigationSystem::Install(engine);
-  engine.Service<engine::Input>()->SetScreenSize(width, height);
-  engine::SceneFileSource files{BOXING_SOURCE_DIR "/assets"};
-  engine.Scenes().AddSource(files);
-  engine::PointerTouchSource pointer;
-  engine.Service<engine::Input>()->SetSource(&pointer);
-  ASSERT_TRUE(engine.Scenes().LoadNow(engine, "ShowcaseWorld", engine::SceneLoadMode::Replace));
+  engine::test::ShowcaseWindow window(width, height, {.navigation = true});
+  ASSERT_TRUE(window.Load("ShowcaseWorld"));
+  engine::Engine& engine = window.GetEngine();
 
   engine::SceneObject& character = *engine.FindObject("Character");
   // Hidden until a touch: found through the controller, not by name.
@@ -65,19 +41,6 @@ void WalkAndSwitchMap(int width, int height) {
   const engine::Camera& joystickCamera = *engine.FindObject("JoystickCamera")->GetComponent<engine::Camera>();
   const float startX = character.Node().Position().x;
   const engine::Vec2 down{width * 0.4f, height * 0.35f};
-  auto centre = [&](const char* name) {
-    return engine.FindObject(name)->GetComponent<engine::UIRect>()->ScreenRect().Center();
-  };
-  auto text = [&](const char* name) { return engine.FindObject(name)->GetComponent<engine::UILabel>()->text; };
-  auto click = [&](engine::test::WindowScript& script, const char* button) -> engine::test::WindowScript& {
-    return script
-        .Do("press", [&, button](engine::WindowSession& s) {
-          xdo::MouseTo(s, centre(button));
-          xdo::MouseDown();
-        })
-        .WaitFrames(3)
-        .Do("release", [](engine::WindowSession&) { xdo::MouseUp(); });
-  };
   // The line the character's bubble shows, "" without one.
   auto says = [&](const char* who) -> std::string {
     const CharacterExpressionController* c = CharacterExpressionController::Instance.Get();
@@ -87,12 +50,12 @@ void WalkAndSwitchMap(int width, int height) {
     return speech ? speech->Object().GetComponent<engine::UILabel>()->text : "";
   };
 
-  engine::test::WindowScript script;
+  engine::test::WindowScript& script = window.Script();
   script
       .WaitUntil("the swipe tutorial waits", [&](engine::WindowSession&) {
         const TutorialManager* tm = TutorialManager::Instance.Get();
         return tm && tm->IsTracingUserInput();
-      }, kPatience)
+      }, kShowcasePatience)
       .Do("press on the arena", [&](engine::WindowSession& s) {
         xdo::MouseTo(s, down);
         xdo::MouseDown();
@@ -101,7 +64,7 @@ void WalkAndSwitchMap(int width, int height) {
         if (!joystick.ActiveInHierarchy()) return false;
         const engine::Vec3 drawn = joystickCamera.WorldToScreenPoint(joystick.Node().Position());
         return std::fabs(drawn.x - down.x) <= 2.0f && std::fabs(drawn.y - down.y) <= 2.0f;
-      }, kPatience);
+      }, kShowcasePatience);
   // 120 pixels: more than the tutorial's 1.5 units (a tenth of the window's height each).
   for (int i = 1; i <= 30; ++i) {
     script.Do("drag right", [&, i](engine::WindowSession& s) { xdo::MouseTo(s, {down.x + 4.0f * i, down.y}); })
@@ -109,44 +72,34 @@ void WalkAndSwitchMap(int width, int height) {
   }
   script
       .WaitUntil("the character walked right",
-                 [&](engine::WindowSession&) { return character.Node().Position().x > startX + 1.0f; }, kPatience)
+                 [&](engine::WindowSession&) { return character.Node().Position().x > startX + 1.0f; }, kShowcasePatience)
       .Do("release", [](engine::WindowSession&) { xdo::MouseUp(); })
       .WaitUntil("the joystick is hidden", [&](engine::WindowSession&) { return !joystick.ActiveInHierarchy(); },
-                 kPatience)
+                 kShowcasePatience)
       .WaitUntil("the swipe tutorial is done", [&](engine::WindowSession&) {
         const TutorialManager& tm = *TutorialManager::Instance;
         return tm.IsTutorialCompleted(0) && !tm.IsTutorialRunning();
-      }, kPatience);
-  click(script, "talk").WaitUntil("the NPC speaks in a bubble", [&](engine::WindowSession&) {
+      }, kShowcasePatience);
+  window.Click("talk").WaitUntil("the NPC speaks in a bubble", [&](engine::WindowSession&) {
     return says("NPC") == "Ready for the first round?";
-  }, kPatience);
-  click(script, "talk").WaitUntil("the character answers in a bubble", [&](engine::WindowSession&) {
+  }, kShowcasePatience);
+  window.Click("talk").WaitUntil("the character answers in a bubble", [&](engine::WindowSession&) {
     return says("Character") == "Already? I just got here!";
-  }, kPatience);
-  click(script, "talk").WaitUntil("the NPC's bubble switches to the next line", [&](engine::WindowSession&) {
+  }, kShowcasePatience);
+  window.Click("talk").WaitUntil("the NPC's bubble switches to the next line", [&](engine::WindowSession&) {
     return says("NPC") == "Gloves up. No excuses.";
-  }, kPatience);
+  }, kShowcasePatience);
   for (int i = 0; i < 2; ++i) {
-    click(script, "nextLevel")
+    window.Click("nextLevel")
         .WaitUntil("the level went on", [&, i](engine::WindowSession&) {
-          return text("mapText").rfind("Level " + std::to_string(i + 2) + ":", 0) == 0;
-        }, kPatience);
+          return window.Label("mapText").rfind("Level " + std::to_string(i + 2) + ":", 0) == 0;
+        }, kShowcasePatience);
   }
   script.WaitUntil("the desert map shows", [&](engine::WindowSession&) {
-    return text("mapText").find("Desert") != std::string::npos;
-  }, kPatience);
+    return window.Label("mapText").find("Desert") != std::string::npos;
+  }, kShowcasePatience);
 
-  engine::WindowOptions options;
-  options.title = "ShowcaseWorld";
-  options.width = width;
-  options.height = height;
-  options.x = 0;
-  options.y = 0;
-  options.clock = clock;
-  options.mouse = &pointer;
-  options.onFrame = script.Driver();
-  ASSERT_EQ(engine::RunWindow(engine, options), 0);
-  engine::Log::SetConsoleEnabled(true);
+  ASSERT_EQ(window.Run(), 0);
   EXPECT_TRUE(script.Succeeded()) << script.Failure();
 }
 

@@ -27,6 +27,7 @@
 #include "engine/input/Input.h"
 #include "engine/input/PointerTouchSource.h"
 #include "engine/log/Log.h"
+#include "engine/navigation/NavigationSystem.h"
 #include "engine/physics/components/Physics.h"
 #include "engine/scene/SceneFileSource.h"
 #include "engine/ui/UILabel.h"
@@ -56,14 +57,20 @@ inline std::ostream& operator<<(std::ostream& out, Rgb c) {
   return out << "(" << c.r << ", " << c.g << ", " << c.b << ")";
 }
 
+// What the engine has besides the application, the UI and physics.
+struct ShowcaseServices {
+  bool navigation = false;  // for a scene whose characters walk a nav mesh
+};
+
 class ShowcaseWindow {
  public:
   // The engine's screen and the window, in pixels.
-  ShowcaseWindow(int width, int height)
+  ShowcaseWindow(int width, int height, ShowcaseServices services = {})
       : engine_(PacedEngineOptions(clock_)), app_(Application::Install(engine_)), width_(width), height_(height) {
     Log::SetConsoleEnabled(false);
     UiSystem::Install(engine_);
     Physics::Install(engine_);
+    if (services.navigation) NavigationSystem::Install(engine_);
     Input& input = *engine_.Service<Input>();
     input.SetScreenSize(width, height);
     input.SetSource(&pointer_);
