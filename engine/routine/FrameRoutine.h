@@ -106,7 +106,7 @@ class FrameRoutine {
   struct Awaiter {
     Handle child;
     bool await_ready() const noexcept { return !child || child.done(); }
-    std::coroutine_handle<> await_suspend(std::coroutine_handle<> parent) noexcept {
+    std::coroutine_handle<> await_suspend(Handle parent) noexcept {
       child.promise().continuation = parent;
       return child;
     }
@@ -138,11 +138,12 @@ inline WaitClock& CurrentWaitClock() { return g_waitClock; }
 }  // namespace detail
 
 // The scheduler reads the clock when it files the wait, in the same frame: a wait needs to say only
-// what it waits for.
+// what it waits for. They take a routine's handle, so they can be awaited only in the routines the
+// scheduler runs.
 template <WaitKind Kind>
 struct FrameWait {
   bool await_ready() const noexcept { return false; }
-  void await_suspend(std::coroutine_handle<> h) const noexcept {
+  void await_suspend(FrameRoutine::Handle h) const noexcept {
     detail::g_stepWait.kind = Kind;
     detail::g_stepWait.leaf = h;
   }
@@ -155,7 +156,7 @@ template <WaitKind Kind>
 struct TimedWait {
   double seconds = 0.0;
   bool await_ready() const noexcept { return false; }
-  void await_suspend(std::coroutine_handle<> h) const noexcept {
+  void await_suspend(FrameRoutine::Handle h) const noexcept {
     detail::g_stepWait.kind = Kind;
     detail::g_stepWait.leaf = h;
     detail::g_stepWait.seconds = seconds;
@@ -178,7 +179,7 @@ struct WaitUntil {
   Pred pred;
   explicit WaitUntil(Pred p) : pred(std::move(p)) {}
   bool await_ready() noexcept { return false; }
-  void await_suspend(std::coroutine_handle<> h) noexcept {
+  void await_suspend(FrameRoutine::Handle h) noexcept {
     detail::g_stepWait.kind = WaitKind::Condition;
     detail::g_stepWait.leaf = h;
     detail::g_stepWait.condition = [](void* ctx) { return static_cast<bool>((*static_cast<Pred*>(ctx))()); };
