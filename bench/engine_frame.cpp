@@ -90,6 +90,24 @@ void BM_FrameOfWaitingRoutines(benchmark::State& state) {
 }
 BENCHMARK(BM_FrameOfWaitingRoutines);
 
+// The wait most game routines make: a number of seconds, here over in every frame, so each frame
+// takes every routine off the heap, tests it and files it again.
+engine::FrameRoutine WaitNoTimeForever() {
+  for (;;) co_await engine::WaitSeconds{0.0};
+}
+
+void BM_FrameOfTimedRoutines(benchmark::State& state) {
+  engine::Log::SetConsoleEnabled(false);
+  engine::Engine engine;
+  auto& owner = engine.CreateObject("owner").AddComponent<Ticker>();
+  for (int i = 0; i < kCount; ++i) owner.StartRoutine(WaitNoTimeForever());
+  engine.RunFrames(3);
+  const long long before = g_allocations.load();
+  for (auto _ : state) engine.RunFrame();
+  ReportAllocations(state, before);
+}
+BENCHMARK(BM_FrameOfTimedRoutines);
+
 struct RawTask {
   struct promise_type {
     RawTask get_return_object() { return {std::coroutine_handle<promise_type>::from_promise(*this)}; }
