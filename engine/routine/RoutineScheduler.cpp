@@ -17,20 +17,15 @@ constexpr double kDeadlineMargin = 1e-6;
 // Stale heap items are swept once there are this many and they make up half the heap.
 constexpr size_t kSweepAt = 64;
 
-template <class T>
-bool LaterDeadline(const T& a, const T& b) {
-  return a.deadline > b.deadline;
-}
-
 }  // namespace
 
 void RoutineScheduler::TimedHeap::Push(const Timed& t) {
   items.push_back(t);
-  std::push_heap(items.begin(), items.end(), LaterDeadline<Timed>);
+  std::push_heap(items.begin(), items.end(), Later{});
 }
 
 RoutineScheduler::Timed RoutineScheduler::TimedHeap::Pop() {
-  std::pop_heap(items.begin(), items.end(), LaterDeadline<Timed>);
+  std::pop_heap(items.begin(), items.end(), Later{});
   const Timed t = items.back();
   items.pop_back();
   return t;
@@ -233,7 +228,7 @@ void RoutineScheduler::Finish(uint32_t index) {
 void RoutineScheduler::SweepIfStale(TimedHeap& heap) {
   if (heap.stale < kSweepAt || heap.stale * 2 < heap.items.size()) return;
   std::erase_if(heap.items, [this](const Timed& t) { return !Exists(t.wait.index, t.wait.generation); });
-  std::make_heap(heap.items.begin(), heap.items.end(), LaterDeadline<Timed>);
+  std::make_heap(heap.items.begin(), heap.items.end(), TimedHeap::Later{});
   heap.stale = 0;
 }
 

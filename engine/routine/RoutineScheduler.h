@@ -106,6 +106,14 @@ class RoutineScheduler {
   // A min-heap of timed waits on one clock; stale items (stopped routines) are counted and swept
   // when they would make up most of it.
   struct TimedHeap {
+    // The heap's order: the earliest deadline on top, and equal deadlines in start order, so that
+    // waits begun together come off the heap already in the order they resume in.
+    struct Later {
+      bool operator()(const Timed& a, const Timed& b) const {
+        if (a.deadline != b.deadline) return a.deadline > b.deadline;
+        return Before(b.wait.sequence, a.wait.sequence);
+      }
+    };
     std::vector<Timed> items;
     size_t stale = 0;
     void Push(const Timed& t);
