@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/log/Log.h"
@@ -243,19 +244,10 @@ void Engine::DestroySceneObjects() {
 
 void Engine::ProcessDestroys() {
   if (pendingDestroyObjects_.empty() && pendingDestroyComponents_.empty()) return;
-  // A pass begun from a hook of another (a scene replaced while destroying) works on lists of its
-  // own; the outer pass keeps the engine's.
-  std::vector<Component*> nestedComps;
-  std::vector<SceneObject*> nestedObjs;
-  const bool nested = destroyPassActive_;
-  std::vector<Component*>& comps = nested ? nestedComps : destroyingComponents_;
-  std::vector<SceneObject*>& objs = nested ? nestedObjs : destroyingObjects_;
-  struct PassMark {
-    bool& active;
-    bool was;
-    ~PassMark() { active = was; }
-  } mark{destroyPassActive_, nested};
-  destroyPassActive_ = true;
+  // Taken out for the pass and put back after it: a pass begun from a hook of this one (a scene
+  // replaced while destroying) finds them empty and works on lists of its own.
+  std::vector<Component*> comps = std::exchange(destroyingComponents_, {});
+  std::vector<SceneObject*> objs = std::exchange(destroyingObjects_, {});
   // Destroyed hooks may destroy more; keep going until nothing is pending.
   while (!pendingDestroyObjects_.empty() || !pendingDestroyComponents_.empty()) {
     comps.swap(pendingDestroyComponents_);  // the pending list takes the emptied one's capacity
@@ -304,6 +296,8 @@ void Engine::ProcessDestroys() {
     std::erase_if(objects_, [](const std::unique_ptr<SceneObject>& p) { return p->destroyPending_; });
     objs.clear();
   }
+  destroyingComponents_ = std::move(comps);
+  destroyingObjects_ = std::move(objs);
   std::erase_if(startQueue_, [](Component* c) { return c == nullptr; });
 }
 

@@ -184,7 +184,6 @@ class Engine {
   // capacity, so a frame that destroys does not go to the heap for its lists.
   std::vector<SceneObject*> destroyingObjects_;
   std::vector<Component*> destroyingComponents_;
-  bool destroyPassActive_ = false;
   std::vector<EngineSystem*> systems_;
   std::function<void()> endOfFrameCommit_;
   int batchDepth_ = 0;

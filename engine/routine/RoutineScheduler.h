@@ -50,8 +50,9 @@ class RoutineScheduler {
   size_t ActiveCount() const { return activeCount_; }
 
  private:
-  // The scheduler's record of a routine and of its wait; read when a timed wait or a condition comes
-  // due and when the routine ends, not to resume a wait for the next frame.
+  // The scheduler's record of a routine and of its wait: written when a wait is filed, read when a
+  // timed wait or a condition comes due and when the routine ends, not to resume a wait for the
+  // next frame.
   struct Record {
     FrameRoutine::Handle root;
     Ref<Component> owner;
